@@ -1,0 +1,50 @@
+#include "core/Component.h"
+
+#include <algorithm>
+#include <cctype>
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner != nullptr) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  BeginDestroy();
+  DestroyComponents();
+  if (owner_ != nullptr) owner_->RemoveComponent(this);
+}
+
+void TComponent::BeginDestroy() { destroying_ = true; }
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  for (TComponent* c : components_) {
+    if (c->Name().size() == name.size() &&
+        std::equal(name.begin(), name.end(), c->Name().begin(),
+                   [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return c;
+  }
+  return nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* last = components_.back();
+    delete last;  // its destructor removes it from components_
+  }
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::InsertComponent(TComponent* component) {
+  component->owner_ = this;
+  components_.push_back(component);
+  for (TComponent* c : components_)
+    if (c != component) c->Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) components_.erase(it);
+  component->owner_ = nullptr;
+  Notification(component, opRemove);
+  for (TComponent* c : components_) c->Notification(component, opRemove);
+}

@@ -1,0 +1,38 @@
+// The error classes every layer raises. Each carries the message text the
+// user sees; ClassName() is what diagnostics print for the error object.
+#pragma once
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+  virtual const char* ClassName() const noexcept { return "Exception"; }
+
+ private:
+  std::string message_;
+};
+
+// Silent: ends the handler that raised it, nothing is reported.
+class EAbort : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EAbort"; }
+};
+
+// Errors of the data-set model ("%s : %s" with the component's name first).
+class EDatabaseError : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EDatabaseError"; }
+};
+
+// A stored window description that cannot be found.
+class EResNotFound : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EResNotFound"; }
+};

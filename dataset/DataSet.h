@@ -1,0 +1,97 @@
+// A data set of the model: open/close, a list of typed fields, record
+// navigation over records held in memory, the read-only refusal, and the
+// news it sends to the data sources linked to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "dataset/Field.h"
+
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse };
+
+// What a data set tells its data sources and they tell their controls.
+enum class TDataEvent {
+  Opened,     // active now, fields and records ready
+  Closed,     // inactive; fields are gone (also sent when the set goes away)
+  Scrolled,   // the current record moved
+  Changed,    // records or fields changed while open
+};
+
+class TDataSet : public TComponent {
+ public:
+  explicit TDataSet(TComponent* owner);
+  // Derived destructors must call Close() themselves, while they are whole.
+  ~TDataSet() override;
+
+  const char* ClassName() const noexcept override { return "TDataSet"; }
+
+  // Open runs InternalOpen; on failure the set stays inactive with no fields
+  // and the error propagates. Opening an open set does nothing.
+  void Open();
+  void Close();
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool active) { active ? Open() : Close(); }
+  TDataSetState State() const { return state_; }
+
+  const std::vector<std::unique_ptr<TField>>& Fields() const { return fields_; }
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField* FindField(const std::string& name) const;  // case-insensitive
+  TField* FieldByName(const std::string& name) const;  // EDatabaseError when missing
+
+  // Constant-time questions; 0 records and RecNo 0 while inactive or empty.
+  int64_t RecordCount() const;
+  int64_t RecNo() const { return Active() && RecordCount() > 0 ? current_ + 1 : 0; }
+  // 0-based index of the current record, -1 when there is none.
+  int64_t CurrentIndex() const { return Active() && RecordCount() > 0 ? current_ : -1; }
+  bool IsEmpty() const { return RecordCount() == 0; }
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+
+  // Moves stop at the first and last record; each sends Scrolled when the
+  // current record changed. MoveBy returns the distance actually moved.
+  void First();
+  void Last();
+  void Next() { MoveBy(1); }
+  void Prior() { MoveBy(-1); }
+  int64_t MoveBy(int64_t distance);
+  void SetRecNo(int64_t recno);  // clamped to 1..RecordCount
+
+  virtual bool CanModify() const { return false; }
+  // Each fails with EDatabaseError "<Name> : Dataset is read-only." when
+  // CanModify() is false, leaving the set as it was.
+  void Edit();
+  void Insert();
+  void Append();
+  void Delete();
+
+  // Data sources register themselves to receive the set's news.
+  void AttachDataSource(TDataSource* source);
+  void DetachDataSource(TDataSource* source);
+
+ protected:
+  // Fills the fields and values; throws on failure (Open then cleans up).
+  virtual void InternalOpen() = 0;
+  // Drops values; the base drops the fields afterwards.
+  virtual void InternalClose() = 0;
+  virtual int64_t InternalRecordCount() const = 0;
+
+  TField& AddField(std::string name, TFieldType type);
+  void ClearFields();
+  void SendEvent(TDataEvent event);
+
+ private:
+  void CheckCanModify();
+
+  TDataSetState state_ = dsInactive;
+  std::vector<std::unique_ptr<TField>> fields_;
+  int64_t current_ = 0;
+  bool bof_ = true;
+  bool eof_ = true;
+  std::vector<TDataSource*> sources_;
+};

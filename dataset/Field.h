@@ -1,0 +1,93 @@
+// A typed field of a data set: its settings and the display text of its
+// values, of the current record or of any record by index.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "dataset/FieldType.h"
+
+class TDataSet;
+class ValueColumn;
+
+class TField {
+ public:
+  TField(TDataSet* dataset, std::string field_name, TFieldType data_type);
+
+  TDataSet* DataSet() const { return dataset_; }
+  const std::string& FieldName() const { return field_name_; }
+  TFieldType DataType() const { return data_type_; }
+  int Index() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
+
+  // Display label when one is set, otherwise the field name.
+  const std::string& DisplayLabel() const;
+  void SetDisplayLabel(std::string label) { display_label_ = std::move(label); }
+
+  // Bytes for ftString and ftBytes; 0 for the others.
+  int Size() const { return size_; }
+  void SetSize(int size) { size_ = size; }
+
+  // Characters; when not set: 5 for ftBoolean ("False"), the size for
+  // ftString, 10 for every other kind.
+  int DisplayWidth() const;
+  void SetDisplayWidth(int width) { display_width_ = width; }
+
+  // Significant digits of a ftFloat display text; 15 when not set.
+  int Precision() const { return precision_; }
+  void SetPrecision(int precision) { precision_ = precision; }
+
+  // Right-justified for numeric kinds, left-justified otherwise.
+  TAlignment Alignment() const;
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v) { visible_ = v; }
+  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool v) { read_only_ = v; }
+  bool Required() const { return required_; }
+  void SetRequired(bool v) { required_ = v; }
+
+  // The values; nullptr while the data set holds none.
+  void Bind(const ValueColumn* column) { column_ = column; }
+  const ValueColumn* Column() const { return column_; }
+
+  // Values of the data set's current record (null when there is none).
+  bool IsNull() const;
+  std::string DisplayText() const;
+  std::string AsString() const;
+  int64_t AsLargeInt() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  double AsDateTime() const;
+
+  // The same for the record at a 0-based index, without moving the current
+  // record; an index outside the records reads as null.
+  bool IsNullAt(int64_t row) const;
+  // Display texts by kind: whole numbers in decimal; floats in general
+  // format with Precision() significant digits and "." as decimal point;
+  // dates "d-m-yy", times "hh:nn:ss", date-times both joined by a blank
+  // with the time left out at midnight; "True"/"False" for booleans;
+  // "(MEMO)"/"(memo)" for memos, "(blob)" for blobs whatever the value;
+  // the stored bytes for ftBytes; "" for null otherwise.
+  std::string DisplayTextAt(int64_t row) const;
+  std::string AsStringAt(int64_t row) const;
+  int64_t AsLargeIntAt(int64_t row) const;
+  double AsFloatAt(int64_t row) const;
+  bool AsBooleanAt(int64_t row) const;
+  double AsDateTimeAt(int64_t row) const;
+
+ private:
+  TDataSet* dataset_;
+  std::string field_name_;
+  TFieldType data_type_;
+  int index_ = -1;
+  std::string display_label_;
+  int size_ = 0;
+  std::optional<int> display_width_;
+  int precision_ = 15;
+  bool visible_ = true;
+  bool read_only_ = false;
+  bool required_ = false;
+  const ValueColumn* column_ = nullptr;
+};
