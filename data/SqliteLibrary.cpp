@@ -1,0 +1,94 @@
+#include "data/SqliteLibrary.h"
+
+#include <dlfcn.h>
+
+#include <string_view>
+#include <vector>
+
+#include "core/Exceptions.h"
+
+namespace {
+
+// Set once by the first successful load; the library handle is never closed.
+SqliteApi g_api;
+bool g_loaded = false;
+
+template <typename Fn>
+bool Resolve(void* handle, const char* symbol, Fn& slot, std::string& missing) {
+  slot = reinterpret_cast<Fn>(dlsym(handle, symbol));
+  if (slot == nullptr && missing.empty()) missing = symbol;
+  return slot != nullptr;
+}
+
+// Looks up every entry point; on failure names the first one missing.
+bool ResolveAll(void* handle, SqliteApi& api, std::string& missing) {
+  bool ok = true;
+  ok &= Resolve(handle, "sqlite3_open", api.open, missing);
+  ok &= Resolve(handle, "sqlite3_exec", api.exec, missing);
+  ok &= Resolve(handle, "sqlite3_free", api.free, missing);
+  ok &= Resolve(handle, "sqlite3_prepare", api.prepare, missing);
+  ok &= Resolve(handle, "sqlite3_step", api.step, missing);
+  ok &= Resolve(handle, "sqlite3_column_count", api.column_count, missing);
+  ok &= Resolve(handle, "sqlite3_column_name", api.column_name, missing);
+  ok &= Resolve(handle, "sqlite3_column_decltype", api.column_decltype, missing);
+  ok &= Resolve(handle, "sqlite3_column_text", api.column_text, missing);
+  ok &= Resolve(handle, "sqlite3_column_type", api.column_type, missing);
+  ok &= Resolve(handle, "sqlite3_finalize", api.finalize, missing);
+  ok &= Resolve(handle, "sqlite3_close", api.close, missing);
+  return ok;
+}
+
+std::string Join(const std::vector<std::string>& names, std::string_view separator) {
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined += separator;
+    joined += name;
+  }
+  return joined;
+}
+
+}  // namespace
+
+const SqliteApi* SqliteLibrary::Loaded() {
+  return g_loaded ? &g_api : nullptr;
+}
+
+const SqliteApi& SqliteLibrary::Load(const std::string& location) {
+  if (g_loaded) return g_api;
+
+  std::vector<std::string> names;
+  if (!location.empty()) {
+    names.push_back(location);
+  } else {
+    for (const char* name : kDefaultNames) names.emplace_back(name);
+  }
+
+  // A library without every entry point would fail later at a call through
+  // a null pointer; it counts as not loadable, and the message says why.
+  std::vector<std::string> incomplete;
+  for (const std::string& name : names) {
+    void* handle = dlopen(name.c_str(), RTLD_LAZY);
+    if (handle == nullptr) continue;
+    SqliteApi api;
+    std::string missing;
+    if (ResolveAll(handle, api, missing)) {
+      g_api = api;
+      g_loaded = true;
+      return g_api;
+    }
+    dlclose(handle);
+    incomplete.push_back(name + " lacks the entry point " + missing);
+  }
+
+  // Two lines joined by LF then CR, as the driver has always written them.
+  static constexpr std::string_view kLineBreak = "\n\r";
+  std::string message =
+      "None of the dynamic libraries can be found or is not loadable: " + Join(names, ", ") + " !";
+  message += kLineBreak;
+  message += "Use TZConnection.LibraryLocation if the location is invalid.";
+  if (!incomplete.empty()) {
+    message += kLineBreak;
+    message += Join(incomplete, std::string(kLineBreak));
+  }
+  throw Exception(message);
+}
