@@ -1,0 +1,70 @@
+#include "data/FieldSettings.h"
+
+#include <string>
+
+#include "core/Exceptions.h"
+
+int64_t FieldSizeOf(TZSQLType kind, int size) {
+  switch (FieldTypeOf(kind)) {
+    case ftString:
+      return 3 * static_cast<int64_t>(size) + 3;
+    case ftBytes:
+      return size;
+    default:
+      return 0;
+  }
+}
+
+int FloatPrecisionOf(int size) {
+  return size > 1 || size == -1 ? size : 2;
+}
+
+bool IsReadOnlyColumn(const ColumnInfo& column) {
+  return column.read_only;
+}
+
+bool IsRequiredColumn(const ColumnInfo& column) {
+  return column.writable && !column.auto_increment && column.nullable == ntNoNulls;
+}
+
+FieldSettings FieldSettingsOf(const ColumnInfo& column) {
+  FieldSettings settings;
+  settings.type = FieldTypeOf(column.kind);
+  settings.size = FieldSizeOf(column.kind, column.size);
+  if (settings.type == ftString) settings.display_width = column.size;
+  if (settings.type == ftFloat) settings.precision = FloatPrecisionOf(column.size);
+  settings.read_only = IsReadOnlyColumn(column);
+  settings.required = IsRequiredColumn(column);
+  return settings;
+}
+
+void CheckFieldSize(TFieldType type, int64_t size) {
+  if (type == ftBytes && size < 1)
+    throw EDatabaseError("Invalid field size : " + std::to_string(size));
+}
+
+StorageKind StorageKindOf(TZSQLType kind) {
+  switch (kind) {
+    case stBoolean:
+      return StorageKind::Boolean;
+    case stByte:
+    case stShort:
+    case stInteger:
+    case stLong:
+      return StorageKind::Integer;
+    case stDouble:
+    case stBigDecimal:
+      return StorageKind::Float;
+    case stDate:
+    case stTime:
+    case stTimestamp:
+      return StorageKind::DateTime;
+    case stString:
+    case stAsciiStream:
+    case stBytes:
+    case stBinaryStream:
+    case stUnknown:
+      break;
+  }
+  return StorageKind::Text;
+}

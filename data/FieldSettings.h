@@ -1,0 +1,50 @@
+// The settings a field takes from its result column: kind, field size,
+// display width, precision and the read-only and required flags, and how its
+// values are stored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "data/ColumnInfo.h"
+#include "data/ColumnKind.h"
+#include "dataset/FieldType.h"
+#include "dataset/ValueColumn.h"
+
+struct FieldSettings {
+  TFieldType type = ftUnknown;
+  // Bytes: 3p+3 for ftString, p for ftBytes, 0 for the other kinds. Held
+  // wide because 3p+3 outgrows int for large declared sizes; such a size
+  // always fails the row-width check (RowWidth.h), which runs first.
+  int64_t size = 0;
+  // p for ftString; the data-set model's default for the other kinds.
+  std::optional<int> display_width;
+  // Significant digits, ftFloat only.
+  std::optional<int> precision;
+  bool read_only = false;
+  bool required = false;
+};
+
+// Field size in bytes of a column of `kind` with the declared size p.
+int64_t FieldSizeOf(TZSQLType kind, int size);
+
+// p when p > 1 or p == -1, otherwise 2.
+int FloatPrecisionOf(int size);
+
+// Read-only when the match found the column read-only.
+bool IsReadOnlyColumn(const ColumnInfo& column);
+// Required when writable, not auto-increment and declared without nulls.
+bool IsRequiredColumn(const ColumnInfo& column);
+
+// Everything above from the matched column (its `kind`, `size` and flags).
+FieldSettings FieldSettingsOf(const ColumnInfo& column);
+
+// Fails with EDatabaseError "Invalid field size : %d" when a ftBytes field
+// has a size below 1 (BINARY or VARBINARY without a size, or with a negative
+// one); other kinds and sizes pass.
+void CheckFieldSize(TFieldType type, int64_t size);
+
+// How the values of a column are held: whole numbers of every width as
+// Integer, both floating kinds as Float, dates and times as DateTime, and
+// texts, memos, bytes and blobs as Text.
+StorageKind StorageKindOf(TZSQLType kind);

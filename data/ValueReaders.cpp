@@ -1,0 +1,408 @@
+#include "data/ValueReaders.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+// [SECTION] Numbers and booleans
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;  // no digit in any base used here
+}
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  unsigned base = 10;
+  if (i < n && text[i] == '$') {
+    base = 16, ++i;
+  } else if (i + 1 < n && text[i] == '0' && text[i + 1] == 'x') {
+    base = 16, i += 2;
+  } else if (i < n && text[i] == '&') {
+    base = 8, ++i;
+  } else if (i < n && text[i] == '%') {
+    base = 2, ++i;
+  }
+  if (i == n) return std::nullopt;  // no digit
+
+  uint64_t magnitude = 0;
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned>(DigitValue(text[i]));
+    if (digit >= base) return std::nullopt;
+    if (__builtin_mul_overflow(magnitude, base, &magnitude) ||
+        __builtin_add_overflow(magnitude, digit, &magnitude))
+      return std::nullopt;  // beyond 64 bits
+  }
+  constexpr uint64_t kMaxPositive = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  if (base == 10) {
+    if (magnitude > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
+  }
+  // Negation and the signed view are taken modulo 2^64: "-9223372036854775808"
+  // and "$FFFFFFFFFFFFFFFF" land where they belong.
+  const uint64_t bits = negative ? 0 - magnitude : magnitude;
+  return static_cast<int64_t>(bits);
+}
+
+int64_t ReadWholeNumber(std::string_view text) {
+  return ParseWholeNumber(text).value_or(0);
+}
+
+bool ReadBoolean(std::string_view text) {
+  if (text.size() <= 4) {
+    char upper[4];
+    for (size_t i = 0; i < text.size(); ++i) upper[i] = UpperAscii(text[i]);
+    const std::string_view word(upper, text.size());
+    if (word == "Y" || word == "YES" || word == "T" || word == "TRUE") return true;
+  }
+  return ReadWholeNumber(text) != 0;
+}
+
+double ReadFloat(std::string_view text) {
+  if (!text.empty() && text[0] == '$') text.remove_prefix(1);
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  size_t start = i;  // from_chars takes a "-" itself but no "+"
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '+') ++start;
+    ++i;
+  }
+  // A digit or "." must follow; this keeps "inf", "nan" and double signs out.
+  if (i == text.size() || !(IsDigit(text[i]) || text[i] == '.')) return 0.0;
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] =
+      std::from_chars(text.data() + start, end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end) return 0.0;
+  return value;
+}
+
+// [SECTION] Dates and times
+
+namespace {
+
+// The 64-bit reading of a few characters; all digits is the common case.
+int ReadSmallNumber(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c)) {
+      const int64_t read = ReadWholeNumber(digits);
+      // Out-of-range readings can form no date or time; keep them invalid.
+      if (read < -100000 || read > 100000) return -1;
+      return static_cast<int>(read);
+    }
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// "????-??-??*"
+bool MatchesDatePattern(std::string_view text) {
+  return text.size() >= 10 && text[4] == '-' && text[7] == '-';
+}
+
+// "*??:??:??*"
+bool MatchesTimePattern(std::string_view text) {
+  for (size_t i = 0; i + 8 <= text.size(); ++i)
+    if (text[i + 2] == ':' && text[i + 5] == ':') return true;
+  return false;
+}
+
+// A time joins a date the way the data-set model counts: added to a positive
+// date, subtracted from a negative one.
+TDateTime JoinDateAndTime(TDateTime date, TDateTime time) {
+  return date < 0 ? date - time : date + time;
+}
+
+}  // namespace
+
+TDateTime ReadIsoDateTime(std::string_view text) {
+  TDateTime date = 0;
+  if (MatchesDatePattern(text)) {
+    const int year = ReadSmallNumber(text.substr(0, 4));
+    const int month = ReadSmallNumber(text.substr(5, 2));
+    const int day = ReadSmallNumber(text.substr(8, 2));
+    if (year != 0 && month != 0 && day != 0) TryEncodeDate(year, month, day, date);
+    text.remove_prefix(std::min<size_t>(11, text.size()));
+  }
+  int hour = 0, minute = 0, second = 0, msec = 0;
+  if (text.size() >= 8) {
+    hour = ReadSmallNumber(text.substr(0, 2));
+    minute = ReadSmallNumber(text.substr(3, 2));
+    second = ReadSmallNumber(text.substr(6, 2));
+    if (text.size() > 8) {
+      const size_t dot = text.find('.');
+      if (dot != std::string_view::npos) {
+        char padded[3] = {'0', '0', '0'};
+        const std::string_view fraction = text.substr(dot + 1, 3);
+        std::memcpy(padded, fraction.data(), fraction.size());
+        msec = ReadSmallNumber(std::string_view(padded, 3));
+      }
+    }
+  } else if (text.size() >= 5 && text[2] == ':') {
+    // "HH:MM" without seconds would otherwise lose its time altogether.
+    hour = ReadSmallNumber(text.substr(0, 2));
+    minute = ReadSmallNumber(text.substr(3, 2));
+  } else {
+    return date;
+  }
+  TDateTime time;
+  if (TryEncodeTime(hour, minute, second, msec, time)) return JoinDateAndTime(date, time);
+  return date;
+}
+
+namespace {
+
+// A cursor over the general date-time text.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+  bool Take(char c) {
+    if (Peek() != c) return false;
+    ++pos_;
+    return true;
+  }
+  // Between min and max decimal digits; false when fewer than min.
+  bool Digits(size_t min, size_t max, int& value) {
+    size_t count = 0;
+    value = 0;
+    while (count < max && IsDigit(Peek())) {
+      value = value * 10 + (text_[pos_++] - '0');
+      ++count;
+    }
+    return count >= min;
+  }
+  size_t pos() const { return pos_; }
+  void set_pos(size_t pos) { pos_ = pos; }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+bool ScanDate(Scanner& in, TDateTime& date) {
+  const size_t start = in.pos();
+  int year, month, day;
+  // YYYY-M-D or YYYY/M/D
+  if (in.Digits(4, 4, year) && (in.Peek() == '-' || in.Peek() == '/')) {
+    const char separator = in.Peek();
+    in.Take(separator);
+    if (in.Digits(1, 2, month) && in.Take(separator) && in.Digits(1, 2, day))
+      return TryEncodeDate(year, month, day, date);
+    return false;
+  }
+  in.set_pos(start);
+  // D.M.YYYY
+  if (in.Digits(1, 2, day) && in.Take('.') && in.Digits(1, 2, month) && in.Take('.') &&
+      in.Digits(4, 4, year))
+    return TryEncodeDate(year, month, day, date);
+  in.set_pos(start);
+  return false;
+}
+
+bool ScanTime(Scanner& in, TDateTime& time) {
+  int hour, minute, second = 0, msec = 0;
+  if (!in.Digits(1, 2, hour) || !in.Take(':') || !in.Digits(2, 2, minute)) return false;
+  if (in.Take(':')) {
+    if (!in.Digits(2, 2, second)) return false;
+    if (in.Take('.')) {
+      int digit;
+      if (!in.Digits(1, 1, digit)) return false;
+      msec = digit * 100;
+      if (in.Digits(1, 1, digit)) {
+        msec += digit * 10;
+        if (in.Digits(1, 1, digit)) msec += digit;
+      }
+      while (IsDigit(in.Peek())) in.Take(in.Peek());  // finer digits do not count
+    }
+  }
+  return TryEncodeTime(hour, minute, second, msec, time);
+}
+
+}  // namespace
+
+std::optional<TDateTime> ParseGeneralDateTime(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
+
+  Scanner in(text);
+  TDateTime date = 0, time = 0;
+  if (ScanDate(in, date)) {
+    if (in.AtEnd()) return date;
+    if (!in.Take('T')) {
+      if (!IsBlank(in.Peek())) return std::nullopt;
+      while (IsBlank(in.Peek())) in.Take(in.Peek());
+    }
+    if (!ScanTime(in, time) || !in.AtEnd()) return std::nullopt;
+    return JoinDateAndTime(date, time);
+  }
+  if (ScanTime(in, time) && in.AtEnd()) return time;
+  return std::nullopt;
+}
+
+TDateTime ReadDateTime(TZSQLType kind, std::string_view text) {
+  const bool iso = kind == stTime ? MatchesTimePattern(text) : MatchesDatePattern(text);
+  if (iso) return ReadIsoDateTime(text);
+  return ParseGeneralDateTime(text).value_or(0.0);
+}
+
+TDateTime WholeDays(TDateTime value) {
+  return std::trunc(value);
+}
+TDateTime TimeOfDay(TDateTime value) {
+  return std::fabs(value - std::trunc(value));
+}
+
+// [SECTION] Bytes and text
+
+void DecodeBytes(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.size() >= 2 && text[0] == 'x' && text[1] == '\'') {
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
+      const int high = DigitValue(text[i]);
+      const int low = DigitValue(text[i + 1]);
+      if (high > 15 || low > 15) break;  // the closing "'" or a stray character
+      out.push_back(static_cast<char>(high * 16 + low));
+    }
+    return;
+  }
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size()) {
+      ++i;
+      out.push_back(text[i] == '0' ? '\0' : text[i]);
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+}
+
+namespace {
+
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// Length of the valid UTF-8 sequence of two or more bytes that starts at
+// `at`, 0 when none starts there (ASCII, a stray or overlong lead, a
+// surrogate, beyond U+10FFFF, or a sequence cut short by the text's end).
+size_t MultiByteLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (!IsContinuation(byte(at + i))) return 0;
+  return length;
+}
+
+}  // namespace
+
+size_t Utf8CutLength(std::string_view text, int64_t max_bytes) {
+  if (max_bytes <= 0) return 0;
+  if (static_cast<uint64_t>(max_bytes) >= text.size()) return text.size();
+  const size_t cut = static_cast<size_t>(max_bytes);
+  if (!IsContinuation(static_cast<unsigned char>(text[cut]))) return cut;
+  // The byte after the cut continues something; find where that began.
+  for (size_t back = 1; back <= 3 && back <= cut; ++back) {
+    const size_t start = cut - back;
+    if (IsContinuation(static_cast<unsigned char>(text[start]))) continue;
+    return MultiByteLength(text, start) > back ? start : cut;
+  }
+  return cut;
+}
+
+// [SECTION] The per-cell reader
+
+ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
+    : kind_(kind), field_size_(field_size) {}
+
+void ValueReader::Append(ValueColumn& column, const char* text) const {
+  if (text == nullptr) return column.append_null();
+  AppendText(column, std::string_view(text, std::strlen(text)));
+}
+
+void ValueReader::Append(ValueColumn& column, const char* text, size_t length) const {
+  if (text == nullptr) return column.append_null();
+  if (const void* zero = std::memchr(text, '\0', length))
+    length = static_cast<size_t>(static_cast<const char*>(zero) - text);
+  AppendText(column, std::string_view(text, length));
+}
+
+void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
+  if (value.empty()) return column.append_null();
+  switch (kind_) {
+    case stBoolean:
+      return column.append_boolean(ReadBoolean(value));
+    case stByte:
+    case stShort:
+    case stInteger:
+    case stLong:
+      return column.append_integer(ReadWholeNumber(value));
+    case stDouble:
+    case stBigDecimal:
+      return column.append_float(ReadFloat(value));
+    case stDate:
+    case stTimestamp: {
+      TDateTime read = ReadDateTime(kind_, value);
+      if (kind_ == stDate) read = WholeDays(read);
+      if (read == 0) return column.append_null();
+      return column.append_datetime(read);
+    }
+    case stTime:
+      return column.append_datetime(TimeOfDay(ReadDateTime(stTime, value)));
+    case stString:
+      return column.append_text(value.substr(0, Utf8CutLength(value, field_size_)));
+    case stBytes:
+    case stBinaryStream:
+      if (!(value.size() >= 2 && value[0] == 'x' && value[1] == '\'') &&
+          std::memchr(value.data(), '%', value.size()) == nullptr)
+        return column.append_text(value);  // nothing to decode
+      DecodeBytes(value, scratch_);
+      return column.append_text(scratch_);
+    case stAsciiStream:
+    case stUnknown:
+      break;
+  }
+  column.append_text(value);
+}
