@@ -17,23 +17,29 @@ enum TDataSetState { dsInactive, dsBrowse };
 
 // What a data set tells its data sources and they tell their controls.
 enum class TDataEvent {
-  Opened,     // active now, fields and records ready
-  Closed,     // inactive; fields are gone (also sent when the set goes away)
-  Scrolled,   // the current record moved
-  Changed,    // records or fields changed while open
+  Opened,    // active now, fields and records ready
+  Closed,    // inactive; fields are gone (also sent when the set goes away)
+  Scrolled,  // the current record moved
+  Changed,   // records or fields changed while open
 };
 
 class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner);
-  // Derived destructors must call Close() themselves, while they are whole.
+  // A derived class's destructor must call Close() itself, first, while the
+  // derived part is whole: InternalClose cannot run from here. This
+  // destructor then drops the fields and detaches every data source, which
+  // tells its controls Closed (the set went away).
   ~TDataSet() override;
 
   const char* ClassName() const noexcept override { return "TDataSet"; }
 
   // Open runs InternalOpen; on failure the set stays inactive with no fields
-  // and the error propagates. Opening an open set does nothing.
+  // and the error propagates. Opening an open set does nothing. On success
+  // the first record is current (Bof set) and the sources get Opened.
   void Open();
+  // Runs InternalClose, drops the fields and sends Closed; does nothing
+  // while inactive. An error of InternalClose propagates after all that.
   void Close();
   bool Active() const { return state_ != dsInactive; }
   void SetActive(bool active) { active ? Open() : Close(); }
@@ -41,10 +47,11 @@ class TDataSet : public TComponent {
 
   const std::vector<std::unique_ptr<TField>>& Fields() const { return fields_; }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
-  TField* FindField(const std::string& name) const;  // case-insensitive
+  TField* FindField(const std::string& name) const;    // case-insensitive
   TField* FieldByName(const std::string& name) const;  // EDatabaseError when missing
 
-  // Constant-time questions; 0 records and RecNo 0 while inactive or empty.
+  // Constant-time questions (InternalRecordCount must be constant-time);
+  // 0 records and RecNo 0 while inactive or empty.
   int64_t RecordCount() const;
   int64_t RecNo() const { return Active() && RecordCount() > 0 ? current_ + 1 : 0; }
   // 0-based index of the current record, -1 when there is none.
@@ -55,22 +62,29 @@ class TDataSet : public TComponent {
 
   // Moves stop at the first and last record; each sends Scrolled when the
   // current record changed. MoveBy returns the distance actually moved.
+  // Bof is set by First and by a backward move cut short at the first
+  // record (also one asked at Bof); Eof likewise by Last and forward moves.
+  // Any other move clears both; an empty set keeps both set. A move asked
+  // in the direction of a set flag does nothing. Moves of an inactive set
+  // do nothing.
   void First();
   void Last();
   void Next() { MoveBy(1); }
   void Prior() { MoveBy(-1); }
   int64_t MoveBy(int64_t distance);
-  void SetRecNo(int64_t recno);  // clamped to 1..RecordCount
+  void SetRecNo(int64_t recno);  // clamped to 1..RecordCount; clears Bof/Eof when it moves
 
   virtual bool CanModify() const { return false; }
   // Each fails with EDatabaseError "<Name> : Dataset is read-only." when
-  // CanModify() is false, leaving the set as it was.
+  // CanModify() is false, in any state, leaving the set as it was. The model
+  // has no editing states: when CanModify() is true they do nothing.
   void Edit();
   void Insert();
   void Append();
   void Delete();
 
-  // Data sources register themselves to receive the set's news.
+  // Data sources register themselves to receive the set's news (once each,
+  // in the order attached).
   void AttachDataSource(TDataSource* source);
   void DetachDataSource(TDataSource* source);
 
@@ -81,12 +95,18 @@ class TDataSet : public TComponent {
   virtual void InternalClose() = 0;
   virtual int64_t InternalRecordCount() const = 0;
 
+  // Appends a field (its Index is its position); bind it to its values.
   TField& AddField(std::string name, TFieldType type);
   void ClearFields();
+  // Tells every attached source; a source detached meanwhile is skipped.
   void SendEvent(TDataEvent event);
 
  private:
   void CheckCanModify();
+  // First record current, Bof set, Eof set when there is no record.
+  void ResetPosition();
+  // Makes `index` current, sending Scrolled when that changes it.
+  void MoveTo(int64_t index);
 
   TDataSetState state_ = dsInactive;
   std::vector<std::unique_ptr<TField>> fields_;

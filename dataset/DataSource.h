@@ -30,23 +30,34 @@ class TDataSource : public TComponent {
 
   bool AutoEdit() const { return auto_edit_; }
   void SetAutoEdit(bool v) { auto_edit_ = v; }
+  // While disabled, the set's news are not passed on; switching tells the
+  // controls Closed (disabled) or Opened (enabled) when the set is active.
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool v) { enabled_ = v; }
+  void SetEnabled(bool enabled);
 
   // A control's request to edit: with AutoEdit on and the set browsing it
   // reaches the set's Edit (which may throw).
   void Edit();
 
+  // Links may be added and removed at any time, also while an event is
+  // being delivered; a link removed meanwhile gets no further event. Links
+  // must be removed before the source is destroyed (a source being
+  // destroyed tells them nothing).
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
 
   // Called by the data set.
   void DataSetEvent(TDataEvent event);
+  // Called by a data set that goes away: unlinks it and tells the controls
+  // Closed, unless this source is itself being destroyed.
+  void DataSetRemoved(TDataSet* dataset);
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  void Broadcast(TDataEvent event);
+
   TDataSet* dataset_ = nullptr;
   bool auto_edit_ = true;
   bool enabled_ = true;

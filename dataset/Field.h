@@ -2,6 +2,7 @@
 // values, of the current record or of any record by index.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,7 @@ class TField {
   const ValueColumn* Column() const { return column_; }
 
   // Values of the data set's current record (null when there is none).
+  // As* of a null value give "", 0, 0.0 or false.
   bool IsNull() const;
   std::string DisplayText() const;
   std::string AsString() const;
@@ -71,13 +73,27 @@ class TField {
   // "(MEMO)"/"(memo)" for memos, "(blob)" for blobs whatever the value;
   // the stored bytes for ftBytes; "" for null otherwise.
   std::string DisplayTextAt(int64_t row) const;
+  // The value as text: like DisplayTextAt, but the content of memos, blobs
+  // and bytes, and floats with 15 significant digits.
   std::string AsStringAt(int64_t row) const;
+  // Conversions between kinds: whole numbers, floats, booleans (0/1) and
+  // date-times (the day count) convert into each other where that makes
+  // sense (floats round to the nearest whole number); texts are read as a
+  // decimal number or "True"/"False". Any other conversion, a text that does
+  // not read, or a float outside the 64-bit range fails with EDatabaseError
+  // "<FieldName> : cannot be read as ...".
   int64_t AsLargeIntAt(int64_t row) const;
   double AsFloatAt(int64_t row) const;
   bool AsBooleanAt(int64_t row) const;
   double AsDateTimeAt(int64_t row) const;
 
  private:
+  // 0-based index of the data set's current record, -1 when there is none.
+  int64_t CurrentRow() const;
+  // A non-null value of a bound row as text, floats with `float_digits`.
+  std::string FormatValue(size_t row, int float_digits) const;
+  [[noreturn]] void ConversionError(const char* target) const;
+
   TDataSet* dataset_;
   std::string field_name_;
   TFieldType data_type_;

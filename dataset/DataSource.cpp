@@ -1,0 +1,63 @@
+#include "dataset/DataSource.h"
+
+#include <algorithm>
+
+TDataSource::~TDataSource() {
+  BeginDestroy();
+  if (dataset_ != nullptr) dataset_->DetachDataSource(this);
+  dataset_ = nullptr;
+}
+
+void TDataSource::SetDataSet(TDataSet* dataset) {
+  if (dataset == dataset_) return;
+  TDataSet* old = dataset_;
+  if (old != nullptr) old->DetachDataSource(this);
+  dataset_ = dataset;
+  if (dataset_ != nullptr) dataset_->AttachDataSource(this);
+  if (!enabled_) return;
+  if (old != nullptr && old->Active()) Broadcast(TDataEvent::Closed);
+  if (dataset_ != nullptr && dataset_->Active()) Broadcast(TDataEvent::Opened);
+}
+
+void TDataSource::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  if (!enabled && dataset_ != nullptr && dataset_->Active()) Broadcast(TDataEvent::Closed);
+  enabled_ = enabled;
+  if (enabled && dataset_ != nullptr && dataset_->Active()) Broadcast(TDataEvent::Opened);
+}
+
+void TDataSource::Edit() {
+  if (auto_edit_ && dataset_ != nullptr && dataset_->State() == dsBrowse) dataset_->Edit();
+}
+
+void TDataSource::AddLink(TDataLink* link) {
+  if (link != nullptr && std::find(links_.begin(), links_.end(), link) == links_.end())
+    links_.push_back(link);
+}
+
+void TDataSource::RemoveLink(TDataLink* link) {
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+}
+
+void TDataSource::DataSetEvent(TDataEvent event) {
+  if (enabled_) Broadcast(event);
+}
+
+void TDataSource::DataSetRemoved(TDataSet* dataset) {
+  if (dataset == nullptr || dataset != dataset_) return;
+  dataset_ = nullptr;  // no call into it: it is being destroyed
+  if (enabled_ && !Destroying()) Broadcast(TDataEvent::Closed);
+}
+
+void TDataSource::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component != nullptr && component == dataset_)
+    DataSetRemoved(dataset_);
+}
+
+void TDataSource::Broadcast(TDataEvent event) {
+  // Iterates over a copy: a link may remove itself or others meanwhile.
+  const std::vector<TDataLink*> links = links_;
+  for (TDataLink* link : links)
+    if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->DataEvent(this, event);
+}

@@ -1,0 +1,349 @@
+#include "dataset/ValueColumn.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <limits>
+
+// Layout
+//
+// Values live in chunks of kChunkValues rows; a row's chunk and slot in it
+// come from shifts, so every read is O(1). A chunk is allocated whole when
+// its first row is appended and never moves or grows afterwards, except that
+// an integer chunk widens its cells (1, 2, 4 or 8 bytes) when a value does
+// not fit: that copies at most one chunk, at most three times.
+//
+// Texts are packed end to end into byte blocks. Each block sits at the start
+// of its own 1 MiB slot of a "virtual" byte position space (block i starts at
+// i << kSlotShift), so a position splits into block and offset by a shift.
+// Blocks start small and double up to one slot. A value never straddles two
+// blocks: when it does not fit into the rest of the current block it starts
+// the next one. A chunk records its first position and, per row, the end of
+// the value relative to it (32 bits); the value's start is the end of the
+// previous row, or the start of the next block when the value did not fit
+// there -- the reader repeats the writer's test, since block capacities never
+// change. Values longer than kLargeText get an allocation of their own; the
+// block then holds its index, and a per-row bit says so. That keeps a chunk's
+// positions well inside 32 bits: at most 4096 values of up to 64 KiB, and a
+// switch to a new 1 MiB block happens only after ~960 KiB of data.
+
+namespace {
+
+constexpr unsigned kChunkShift = 12;
+constexpr size_t kChunkValues = size_t{1} << kChunkShift;
+constexpr size_t kChunkMask = kChunkValues - 1;
+constexpr size_t kBitWords = kChunkValues / 64;
+
+constexpr unsigned kSlotShift = 20;
+constexpr uint64_t kSlotBytes = uint64_t{1} << kSlotShift;
+constexpr uint64_t kSlotMask = kSlotBytes - 1;
+constexpr uint32_t kFirstBlockBytes = 4096;
+constexpr size_t kLargeText = 64 * 1024;
+
+bool GetBit(const uint64_t* words, size_t i) {
+  return words != nullptr && (words[i >> 6] >> (i & 63) & 1) != 0;
+}
+
+void SetBit(std::unique_ptr<uint64_t[]>& words, size_t i) {
+  if (!words) words = std::make_unique<uint64_t[]>(kBitWords);
+  words[i >> 6] |= uint64_t{1} << (i & 63);
+}
+
+template <typename T>
+T Load(const unsigned char* cells, size_t i) {
+  T value;
+  std::memcpy(&value, cells + i * sizeof(T), sizeof(T));
+  return value;
+}
+
+template <typename T>
+void Store(unsigned char* cells, size_t i, T value) {
+  std::memcpy(cells + i * sizeof(T), &value, sizeof(T));
+}
+
+int64_t LoadInteger(const unsigned char* cells, unsigned width, size_t i) {
+  switch (width) {
+    case 1:
+      return Load<int8_t>(cells, i);
+    case 2:
+      return Load<int16_t>(cells, i);
+    case 4:
+      return Load<int32_t>(cells, i);
+    default:
+      return Load<int64_t>(cells, i);
+  }
+}
+
+void StoreInteger(unsigned char* cells, unsigned width, size_t i, int64_t value) {
+  switch (width) {
+    case 1:
+      Store(cells, i, static_cast<int8_t>(value));
+      break;
+    case 2:
+      Store(cells, i, static_cast<int16_t>(value));
+      break;
+    case 4:
+      Store(cells, i, static_cast<int32_t>(value));
+      break;
+    default:
+      Store(cells, i, value);
+      break;
+  }
+}
+
+template <typename T>
+bool Fits(int64_t value) {
+  return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+}
+
+unsigned WidthFor(int64_t value) {
+  if (Fits<int8_t>(value)) return 1;
+  if (Fits<int16_t>(value)) return 2;
+  if (Fits<int32_t>(value)) return 4;
+  return 8;
+}
+
+}  // namespace
+
+struct ValueColumn::Impl {
+  struct Chunk {
+    std::unique_ptr<unsigned char[]> cells;  // values, bits or text ends
+    std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
+    std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
+    uint64_t text_base = 0;                  // position where the first text starts
+    unsigned width = 0;                      // integer cell width in bytes
+  };
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    uint32_t capacity = 0;
+  };
+  struct LargeValue {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+  };
+
+  std::vector<Chunk> chunks;
+  std::vector<Block> blocks;  // block i at position i << kSlotShift
+  uint64_t text_end = 0;      // position after the last text
+  std::vector<LargeValue> large_values;
+
+  static size_t CellBytes(StorageKind kind, unsigned width) {
+    switch (kind) {
+      case StorageKind::Integer:
+        return kChunkValues * width;
+      case StorageKind::Float:
+      case StorageKind::DateTime:
+        return kChunkValues * sizeof(double);
+      case StorageKind::Boolean:
+        return kChunkValues / 8;
+      case StorageKind::Text:
+        return kChunkValues * sizeof(uint32_t);
+    }
+    return 0;
+  }
+
+  // The chunk for a new row, allocated when the row is the first of it.
+  Chunk& ChunkFor(StorageKind kind, size_t row) {
+    if ((row & kChunkMask) == 0) {
+      Chunk chunk;
+      chunk.width = kind == StorageKind::Integer ? 1 : 0;
+      chunk.cells = std::make_unique<unsigned char[]>(CellBytes(kind, chunk.width));
+      chunk.text_base = text_end;
+      chunks.push_back(std::move(chunk));
+    }
+    return chunks[row >> kChunkShift];
+  }
+
+  void Widen(Chunk& chunk, unsigned width, size_t used) {
+    auto cells = std::make_unique<unsigned char[]>(CellBytes(StorageKind::Integer, width));
+    for (size_t i = 0; i < used; ++i)
+      StoreInteger(cells.get(), width, i, LoadInteger(chunk.cells.get(), chunk.width, i));
+    chunk.cells = std::move(cells);
+    chunk.width = width;
+  }
+
+  // Where a text of `length` bytes that follows position `end` starts. Used
+  // alike when writing and reading; see the layout notes above.
+  uint64_t TextStart(uint64_t end, uint64_t length) const {
+    if (length == 0) return end;
+    const uint64_t block = end >> kSlotShift;
+    if (block >= blocks.size()) return end;  // at a slot start, block not made yet
+    if ((end & kSlotMask) + length <= blocks[block].capacity) return end;
+    return (block + 1) << kSlotShift;
+  }
+
+  // Copies the bytes into the blocks and returns the position after them.
+  uint64_t PutText(std::string_view bytes) {
+    const uint64_t start = TextStart(text_end, bytes.size());
+    const uint64_t block = start >> kSlotShift;
+    if (!bytes.empty() && block >= blocks.size()) {
+      const uint64_t grown = uint64_t{kFirstBlockBytes} << std::min<size_t>(blocks.size(), 8);
+      Block b;
+      b.capacity =
+          static_cast<uint32_t>(std::min(std::max<uint64_t>(grown, bytes.size()), kSlotBytes));
+      b.bytes = std::make_unique_for_overwrite<char[]>(b.capacity);
+      blocks.push_back(std::move(b));
+    }
+    if (!bytes.empty())
+      std::memcpy(blocks[block].bytes.get() + (start & kSlotMask), bytes.data(), bytes.size());
+    text_end = start + bytes.size();
+    return text_end;
+  }
+
+  std::string_view GetText(uint64_t start, uint64_t end) const {
+    if (end == start) return {};
+    return {blocks[start >> kSlotShift].bytes.get() + (start & kSlotMask),
+            static_cast<size_t>(end - start)};
+  }
+};
+
+ValueColumn::ValueColumn(StorageKind kind) : kind_(kind), impl_(std::make_unique<Impl>()) {}
+ValueColumn::~ValueColumn() = default;
+
+ValueColumn::ValueColumn(ValueColumn&& other) noexcept
+    : kind_(other.kind_), size_(other.size_), impl_(std::move(other.impl_)) {
+  other.size_ = 0;
+}
+
+ValueColumn& ValueColumn::operator=(ValueColumn&& other) noexcept {
+  if (this != &other) {
+    kind_ = other.kind_;
+    size_ = other.size_;
+    impl_ = std::move(other.impl_);
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void ValueColumn::append_null() {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+  const size_t i = size_ & kChunkMask;
+  SetBit(chunk.nulls, i);
+  if (kind_ == StorageKind::Text)
+    Store(chunk.cells.get(), i, static_cast<uint32_t>(impl_->text_end - chunk.text_base));
+  ++size_;  // the cells were zeroed when the chunk was made
+}
+
+void ValueColumn::append_integer(int64_t value) {
+  assert(kind_ == StorageKind::Integer && "append_integer on a column of another kind");
+  if (kind_ != StorageKind::Integer) return append_null();
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+  const size_t i = size_ & kChunkMask;
+  const unsigned width = WidthFor(value);
+  if (width > chunk.width) impl_->Widen(chunk, width, i);
+  StoreInteger(chunk.cells.get(), chunk.width, i, value);
+  ++size_;
+}
+
+void ValueColumn::append_float(double value) {
+  assert(kind_ == StorageKind::Float && "append_float on a column of another kind");
+  if (kind_ != StorageKind::Float) return append_null();
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Store(impl_->ChunkFor(kind_, size_).cells.get(), size_ & kChunkMask, value);
+  ++size_;
+}
+
+void ValueColumn::append_datetime(double value) {
+  assert(kind_ == StorageKind::DateTime && "append_datetime on a column of another kind");
+  if (kind_ != StorageKind::DateTime) return append_null();
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Store(impl_->ChunkFor(kind_, size_).cells.get(), size_ & kChunkMask, value);
+  ++size_;
+}
+
+void ValueColumn::append_boolean(bool value) {
+  assert(kind_ == StorageKind::Boolean && "append_boolean on a column of another kind");
+  if (kind_ != StorageKind::Boolean) return append_null();
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+  const size_t i = size_ & kChunkMask;
+  if (value) chunk.cells[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
+  ++size_;
+}
+
+void ValueColumn::append_text(std::string_view bytes) {
+  assert(kind_ == StorageKind::Text && "append_text on a column of another kind");
+  if (kind_ != StorageKind::Text) return append_null();
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+  const size_t i = size_ & kChunkMask;
+  uint64_t end;
+  if (bytes.size() > kLargeText) {
+    Impl::LargeValue large;
+    large.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
+    std::memcpy(large.bytes.get(), bytes.data(), bytes.size());
+    large.size = bytes.size();
+    const uint64_t index = impl_->large_values.size();
+    impl_->large_values.push_back(std::move(large));
+    end = impl_->PutText({reinterpret_cast<const char*>(&index), sizeof index});
+    SetBit(chunk.large, i);
+  } else {
+    end = impl_->PutText(bytes);
+  }
+  Store(chunk.cells.get(), i, static_cast<uint32_t>(end - chunk.text_base));
+  ++size_;
+}
+
+bool ValueColumn::is_null(size_t row) const {
+  if (row >= size_) return true;
+  return GetBit(impl_->chunks[row >> kChunkShift].nulls.get(), row & kChunkMask);
+}
+
+int64_t ValueColumn::integer_at(size_t row) const {
+  if (row >= size_ || kind_ != StorageKind::Integer) return 0;
+  const Impl::Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  return LoadInteger(chunk.cells.get(), chunk.width, row & kChunkMask);
+}
+
+double ValueColumn::float_at(size_t row) const {
+  if (row >= size_ || kind_ != StorageKind::Float) return 0;
+  return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
+}
+
+double ValueColumn::datetime_at(size_t row) const {
+  if (row >= size_ || kind_ != StorageKind::DateTime) return 0;
+  return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
+}
+
+bool ValueColumn::boolean_at(size_t row) const {
+  if (row >= size_ || kind_ != StorageKind::Boolean) return false;
+  const size_t i = row & kChunkMask;
+  return (impl_->chunks[row >> kChunkShift].cells[i >> 3] >> (i & 7) & 1) != 0;
+}
+
+std::string_view ValueColumn::text_at(size_t row) const {
+  if (row >= size_ || kind_ != StorageKind::Text) return {};
+  const Impl::Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  const size_t i = row & kChunkMask;
+  const uint64_t previous =
+      chunk.text_base + (i == 0 ? 0 : Load<uint32_t>(chunk.cells.get(), i - 1));
+  const uint64_t end = chunk.text_base + Load<uint32_t>(chunk.cells.get(), i);
+  const std::string_view stored = impl_->GetText(impl_->TextStart(previous, end - previous), end);
+  if (!GetBit(chunk.large.get(), i)) return stored;
+  uint64_t index;
+  std::memcpy(&index, stored.data(), sizeof index);
+  const Impl::LargeValue& large = impl_->large_values[index];
+  return {large.bytes.get(), large.size};
+}
+
+size_t ValueColumn::memory_bytes() const {
+  if (!impl_) return 0;
+  size_t bytes = sizeof(Impl) + impl_->chunks.capacity() * sizeof(Impl::Chunk) +
+                 impl_->blocks.capacity() * sizeof(Impl::Block) +
+                 impl_->large_values.capacity() * sizeof(Impl::LargeValue);
+  for (const Impl::Chunk& chunk : impl_->chunks) {
+    bytes += Impl::CellBytes(kind_, chunk.width);
+    if (chunk.nulls) bytes += kBitWords * sizeof(uint64_t);
+    if (chunk.large) bytes += kBitWords * sizeof(uint64_t);
+  }
+  for (const Impl::Block& block : impl_->blocks) bytes += block.capacity;
+  for (const Impl::LargeValue& large : impl_->large_values) bytes += large.size;
+  return bytes;
+}
+
+void ValueColumn::clear() {
+  impl_ = std::make_unique<Impl>();
+  size_ = 0;
+}
