@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -53,15 +54,13 @@ const SqliteApi* SqliteLibrary::Loaded() {
   return g_loaded ? &g_api : nullptr;
 }
 
-const SqliteApi& SqliteLibrary::Load(const std::string& location) {
-  if (g_loaded) return g_api;
+std::vector<std::string> SqliteLibrary::CandidateNames(const std::string& location) {
+  if (!location.empty()) return {location};
+  return {std::begin(kDefaultNames), std::end(kDefaultNames)};
+}
 
-  std::vector<std::string> names;
-  if (!location.empty()) {
-    names.push_back(location);
-  } else {
-    for (const char* name : kDefaultNames) names.emplace_back(name);
-  }
+const SqliteApi& SqliteLibrary::Load(const std::vector<std::string>& names) {
+  if (g_loaded) return g_api;
 
   // A library without every entry point would fail later at a call through
   // a null pointer; it counts as not loadable, and the message says why.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 // The entry points the driver calls, looked up by name.
 struct SqliteApi {
@@ -29,14 +30,17 @@ class SqliteLibrary {
   // The names tried when no location is given, in order.
   static constexpr const char* kDefaultNames[] = {"libsqlite3.so", "libsqlite.so"};
 
+  // The names to try: `location` alone when it is not empty, otherwise the
+  // default names.
+  static std::vector<std::string> CandidateNames(const std::string& location);
+
   // Returns the loaded library's entry points, loading it first when no
-  // library is loaded yet: `location` alone when it is not empty, otherwise
-  // the default names in order, each handed to the loader unchanged (lazy
-  // binding). A library that loads but lacks an entry point is not used.
-  // Throws Exception with the two-line "None of the dynamic libraries ..."
-  // message when no name gives a usable library. Once a library is loaded,
-  // `location` is not looked at again.
-  static const SqliteApi& Load(const std::string& location);
+  // library is loaded yet: the first of `names` that loads and has every
+  // entry point wins, each name handed to the loader unchanged (lazy
+  // binding). Throws Exception with the two-line "None of the dynamic
+  // libraries ..." message when none does. Once a library is loaded, `names`
+  // are not looked at again.
+  static const SqliteApi& Load(const std::vector<std::string>& names);
 
   // The loaded library's entry points, or nullptr before the first
   // successful load.

@@ -33,7 +33,7 @@ void TZConnection::Connect() {
   if (!IsSqliteProtocol(protocol_))
     throw Exception("No database driver serves the protocol \"" + protocol_ + "\".");
 
-  const SqliteApi& api = SqliteLibrary::Load(library_location_);
+  const SqliteApi& api = SqliteLibrary::Load(SqliteLibrary::CandidateNames(library_location_));
 
   // The result code of the open is not examined: only a missing handle fails
   // here; a file that cannot be opened shows at the first statement.

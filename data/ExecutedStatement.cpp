@@ -1,0 +1,82 @@
+#include "data/ExecutedStatement.h"
+
+#include "data/FieldNaming.h"
+#include "data/FieldSettings.h"
+#include "data/RowWidth.h"
+#include "data/SqliteErrors.h"
+#include "data/TypeDerivation.h"
+#include "data/ValueReaders.h"
+
+namespace {
+
+bool IsStepSuccess(int rc) {
+  return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// The columns as the first step shows them. `has_row` tells whether the
+// storage classes of a first row can stand in for missing declared types.
+std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt, bool has_row) {
+  const int count = api.column_count(stmt);
+  std::vector<ColumnInfo> columns(count);
+  std::vector<std::string> names(count);
+  for (int i = 0; i < count; ++i) {
+    const char* name = api.column_name(stmt, i);
+    names[i] = name != nullptr ? name : "";
+  }
+  std::vector<std::string> labels = MakeColumnLabels(names);
+  for (int i = 0; i < count; ++i) {
+    ColumnInfo& column = columns[i];
+    column.engine_name = std::move(names[i]);
+    column.label = std::move(labels[i]);
+    const char* declared = api.column_decltype(stmt, i);
+    DerivedType type = DeriveColumnType(
+        declared != nullptr ? std::string_view(declared)
+                            : StorageClassTypeName(has_row ? api.column_type(stmt, i) : 0));
+    column.kind = type.kind;
+    column.value_kind = type.kind;
+    column.size = type.size;
+    column.scale = type.scale;
+  }
+  return columns;
+}
+
+// The hot loop: one sqlite3_column_text per cell, converted on the spot.
+void ReadRows(ExecutedStatement& result, int rc) {
+  const SqliteApi& api = result.statement.api();
+  sqlite3_stmt* stmt = result.statement.get();
+  const size_t count = result.columns.size();
+
+  std::vector<ValueReader> readers;
+  readers.reserve(count);
+  result.values.reserve(count);
+  for (const ColumnInfo& column : result.columns) {
+    readers.emplace_back(column.value_kind, FieldSizeOf(column.value_kind, column.size));
+    result.values.emplace_back(StorageKindOf(column.value_kind));
+  }
+
+  while (rc == SQLITE_ROW) {
+    for (size_t i = 0; i < count; ++i) {
+      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
+      readers[i].Append(result.values[i], text);
+    }
+    rc = result.statement.Step();
+    if (!IsStepSuccess(rc)) throw SqliteError(rc);
+  }
+}
+
+}  // namespace
+
+ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std::string& sql) {
+  ExecutedStatement result;
+  result.statement = SqliteStatement::Prepare(api, db, sql);
+
+  // On every failure from here the statement is finalized as the result
+  // unwinds: a query that failed to open holds no engine statement.
+  int rc = result.statement.Step();
+  if (!IsStepSuccess(rc)) throw SqliteError(rc);
+
+  result.columns = DescribeColumns(api, result.statement.get(), rc == SQLITE_ROW);
+  CheckRowWidth(RowWidth(result.columns));
+  ReadRows(result, rc);
+  return result;
+}

@@ -1,0 +1,31 @@
+// Runs one statement and reads its whole result into memory, typed by the
+// columns' declared types.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ColumnInfo.h"
+#include "data/SqliteStatement.h"
+#include "dataset/ValueColumn.h"
+
+struct ExecutedStatement {
+  // Still open after the last row; its owner finalizes it.
+  SqliteStatement statement;
+  // From the first step: engine name, label, kind, size and scale; the
+  // match against a table description has not run.
+  std::vector<ColumnInfo> columns;
+  // One per column, every row, each value read by its column's value_kind.
+  std::vector<ValueColumn> values;
+};
+
+// Prepares `sql` and steps through the whole result:
+//  - a failing prepare throws the error for its code;
+//  - a first step other than a row or done finalizes and throws the error
+//    for its code; so does any later failing step;
+//  - after the first step the columns are made from the names and declared
+//    types (a column without one takes the storage class of its first
+//    value), and a row wider than the limit throws before more is read.
+ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std::string& sql);

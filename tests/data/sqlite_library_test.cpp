@@ -1,0 +1,128 @@
+// Loading the client library at run time. The library is loaded once per
+// process, so every case runs in a freshly started child process.
+#include "data/SqliteLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/Exceptions.h"
+#include "data/ZConnection.h"
+#include "sqlite_test_support.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+constexpr const char* kSecondLine = "Use TZConnection.LibraryLocation if the location is invalid.";
+
+// Runs `body` in a child process started anew (no library loaded yet); the
+// case passes when the body records no failure.
+template <typename Body>
+void InFreshProcess(Body body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::fflush(stdout);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::string LoadError(const std::vector<std::string>& names) {
+  try {
+    SqliteLibrary::Load(names);
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.ClassName(), "Exception");
+    return e.Message();
+  }
+  ADD_FAILURE() << "the load did not fail";
+  return "";
+}
+
+void ExpectEveryEntryPoint(const SqliteApi& api) {
+  EXPECT_TRUE(api.open && api.exec && api.free && api.prepare && api.step && api.column_count &&
+              api.column_name && api.column_decltype && api.column_text && api.column_type &&
+              api.finalize && api.close);
+}
+
+TEST(SqliteLibraryTest, NamesToTry) {
+  EXPECT_EQ(SqliteLibrary::CandidateNames(""),
+            (std::vector<std::string>{"libsqlite3.so", "libsqlite.so"}));
+  EXPECT_EQ(SqliteLibrary::CandidateNames("/opt/x/libsqlite3.so.0"),
+            (std::vector<std::string>{"/opt/x/libsqlite3.so.0"}));
+}
+
+TEST(SqliteLibraryTest, LoadsTheSystemLibraryByTheDefaultNames) {
+  InFreshProcess([] {
+    EXPECT_EQ(SqliteLibrary::Loaded(), nullptr);
+    const SqliteApi& api = SqliteLibrary::Load(SqliteLibrary::CandidateNames(""));
+    ExpectEveryEntryPoint(api);
+    EXPECT_EQ(SqliteLibrary::Loaded(), &api);
+  });
+}
+
+TEST(SqliteLibraryTest, NoLoadableNameGivesTheTwoLineMessageListingEveryName) {
+  InFreshProcess([] {
+    EXPECT_EQ(LoadError({"/nonexistent/libsqlite3.so"}),
+              std::string("None of the dynamic libraries can be found or is not loadable: "
+                          "/nonexistent/libsqlite3.so !\n\r") +
+                  kSecondLine);
+    EXPECT_EQ(LoadError({"/nonexistent/a.so", "/nonexistent/b.so"}),
+              std::string("None of the dynamic libraries can be found or is not loadable: "
+                          "/nonexistent/a.so, /nonexistent/b.so !\n\r") +
+                  kSecondLine);
+    EXPECT_EQ(SqliteLibrary::Loaded(), nullptr);
+  });
+}
+
+TEST(SqliteLibraryTest, AFailedLoadIsRetriedAndOnceLoadedTheLibraryStays) {
+  InFreshProcess([] {
+    LoadError({"/nonexistent/libsqlite3.so"});
+    const SqliteApi& api = SqliteLibrary::Load(SqliteLibrary::CandidateNames(""));
+    // Later requests get the same library, whatever names they carry.
+    EXPECT_EQ(&SqliteLibrary::Load({"/nonexistent/libsqlite3.so"}), &api);
+  });
+}
+
+TEST(SqliteLibraryTest, ALibraryWithoutEveryEntryPointIsNotUsed) {
+  InFreshProcess([] {
+    std::string message = LoadError({PV_INCOMPLETE_SHIM});
+    EXPECT_EQ(message, std::string("None of the dynamic libraries can be found or is not "
+                                   "loadable: ") +
+                           PV_INCOMPLETE_SHIM + " !\n\r" + kSecondLine + "\n\r" +
+                           PV_INCOMPLETE_SHIM + " lacks the entry point sqlite3_column_decltype");
+    EXPECT_EQ(SqliteLibrary::Loaded(), nullptr);
+    // The next name is tried.
+    ExpectEveryEntryPoint(SqliteLibrary::Load({PV_INCOMPLETE_SHIM, "libsqlite3.so"}));
+  });
+}
+
+TEST(SqliteLibraryTest, ConnectReportsAMissingLocationAndRetriesAtTheNextConnect) {
+  InFreshProcess([] {
+    TempDir dir;
+    TZConnection connection(nullptr);
+    connection.SetProtocol("sqlite-3");
+    connection.SetDatabase(dir.file("parts.sq3"));
+    const std::string missing = dir.file("no-such-lib.so");
+    connection.SetLibraryLocation(missing);
+    try {
+      connection.Connect();
+      ADD_FAILURE() << "connect did not fail";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.ClassName(), "Exception");
+      EXPECT_EQ(e.Message(), "None of the dynamic libraries can be found or is not loadable: " +
+                                 missing + " !\n\r" + kSecondLine);
+    }
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(SqliteLibrary::Loaded(), nullptr);
+
+    connection.SetLibraryLocation("");
+    connection.Connect();
+    EXPECT_TRUE(connection.Connected());
+  });
+}
+
+}  // namespace
