@@ -35,11 +35,16 @@ void TZConnection::Connect() {
 
   const SqliteApi& api = SqliteLibrary::Load(SqliteLibrary::CandidateNames(library_location_));
 
-  // The result code of the open is not examined: only a missing handle fails
-  // here; a file that cannot be opened shows at the first statement.
   sqlite3* handle = nullptr;
-  api.open(database_.c_str(), &handle);
+  int rc = api.open(database_.c_str(), &handle);
   if (handle == nullptr) throw SqliteError(SQLITE_ERROR);
+  // A file that cannot be opened or created: the engine hands back a handle
+  // on which every statement would only report misuse, so its own code
+  // ("unable to open database file") is the one worth showing.
+  if (rc != SQLITE_OK) {
+    api.close(handle);
+    throw SqliteError(rc);
+  }
   api_ = &api;
   handle_ = handle;
 
