@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Exceptions.h"
 #include "formstream/LoadContext.h"
 #include "formstream/Names.h"
 
@@ -53,7 +54,12 @@ class FormLoader {
       context_.Fail(object.class_position, "unknown class '" + object.class_name + "'");
     if (context_.FindComponent(object.name) != nullptr)
       context_.Fail(object.position, "duplicate component name '" + object.name + "'");
-    TComponent* component = cls->Create()(request_.root, &container);
+    TComponent* component = nullptr;
+    try {
+      component = cls->Create()(request_.root, &container);
+    } catch (const Exception& e) {
+      context_.Fail(object.class_position, "cannot create " + object.name + ": " + e.Message());
+    }
     component->SetName(object.name);
     created_.push_back({component, cls, &object});
     ApplyProperties(*component, *cls, object);

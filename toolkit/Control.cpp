@@ -74,7 +74,9 @@ void TControl::InitializeWidget(GtkWidget* widget) {
 }
 
 void TControl::PlaceWidget() {
-  gtk_widget_set_size_request(widget_, width_, height_);
+  // A top-level window takes its size from the window system instead; a
+  // size request would forbid shrinking it.
+  if (!GTK_IS_WINDOW(widget_)) gtk_widget_set_size_request(widget_, width_, height_);
   if (parent_ == nullptr || parent_->ClientArea() == nullptr) return;
   GtkLayout* layout = GTK_LAYOUT(parent_->ClientArea());
   if (gtk_widget_get_parent(widget_) == GTK_WIDGET(layout))

@@ -30,8 +30,8 @@ void RestoreDefaultAndReturn(int signal_number) {
 }
 
 void OnFault(int signal_number, siginfo_t* info, void* context) {
-  const bool division = signal_number == SIGFPE &&
-                        (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF);
+  const bool division =
+      signal_number == SIGFPE && (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF);
   if (conversion_depth == 0 || (signal_number == SIGFPE && !division)) {
     RestoreDefaultAndReturn(signal_number);
     return;
@@ -55,8 +55,16 @@ void InstallFaultHandlers() {
   sigaction(SIGFPE, &action, nullptr);
 }
 
-void* LastFaultAddress() { return last_fault_address; }
-void ClearLastFaultAddress() { last_fault_address = nullptr; }
+void* LastFaultAddress() {
+  return last_fault_address;
+}
+void ClearLastFaultAddress() {
+  last_fault_address = nullptr;
+}
 
-FaultConversionScope::FaultConversionScope() { ++conversion_depth; }
-FaultConversionScope::~FaultConversionScope() { --conversion_depth; }
+FaultConversionScope::FaultConversionScope() {
+  ++conversion_depth;
+}
+FaultConversionScope::~FaultConversionScope() {
+  --conversion_depth;
+}

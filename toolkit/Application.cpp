@@ -1,0 +1,202 @@
+#include "toolkit/Application.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+
+#include "toolkit/ErrorDialog.h"
+#include "toolkit/EventDelivery.h"
+#include "toolkit/ExecutableName.h"
+#include "toolkit/FaultSignals.h"
+#include "toolkit/Form.h"
+#include "toolkit/Resources.h"
+#include "toolkit/StackTrace.h"
+#include "toolkit/Toolkit.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+std::string MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+const char* ClassNameOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.ClassName();
+  } catch (const std::exception&) {
+    return "std::exception";
+  } catch (...) {
+    return "unknown";
+  }
+}
+
+bool IsAbort(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void WriteLine(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// The handler of last resort: an error that escaped the main sequence.
+[[noreturn]] void OnUncaughtError() {
+  const std::exception_ptr error = std::current_exception();
+  if (error == nullptr || Application == nullptr) std::abort();
+  WriteLine("An unhandled error escaped the main program:");
+  WriteLine(std::string("  Sender=") + ClassNameOf(error));
+  WriteLine("  Exception=" + MessageOf(error));
+  WriteStackTrace(stdout);
+  try {
+    std::rethrow_exception(error);
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  ExitProgram(217);
+}
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr) {
+  Application = this;
+  std::set_terminate(&OnUncaughtError);
+  InstallFaultHandlers();
+}
+
+TApplication::~TApplication() {
+  BeginDestroy();
+  DestroyComponents();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  terminated_ = false;
+  initialized_ = true;
+  if (auto bytes = FindResource("MAINICON", ResourceType::GroupIcon)) icon_ = IconGroup(*bytes);
+}
+
+std::string TApplication::ApplicationTitle() const {
+  if (!title_.empty()) return title_;
+  return TitleFromExecutablePath(RunningExecutablePath());
+}
+
+void TApplication::FormCreated(TForm* form) {
+  if (main_form_ == nullptr) main_form_ = form;
+  form->Handle();
+  if (!form->HasIcon() && !icon_.Empty()) form->SetIconImages(icon_.BestFit(16), icon_.BestFit(32));
+}
+
+void TApplication::Run() {
+  if (main_form_ != nullptr && show_main_form_) main_form_->Show();
+  while (!terminated_) {
+    while (!terminated_ && gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    if (terminated_) break;
+    Idle();
+    if (!terminated_) gtk_main_iteration_do(TRUE);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+void TApplication::Idle() {
+  while (!released_.empty()) {
+    TForm* form = released_.back();
+    released_.pop_back();
+    delete form;
+  }
+}
+
+void TApplication::ReleaseForm(TForm* form) {
+  if (std::find(released_.begin(), released_.end(), form) == released_.end())
+    released_.push_back(form);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == main_form_) main_form_ = nullptr;
+  released_.erase(std::remove(released_.begin(), released_.end(), component), released_.end());
+}
+
+void TApplication::HandleException(TComponent* sender, void* address) {
+  const std::exception_ptr error = std::current_exception();
+  if (reporting_) {
+    WriteLine(
+        "TApplication.HandleException: there was another exception during showing the first "
+        "exception");
+    WriteStackTrace(stdout);
+    ExitProgram(0);
+  }
+  if (error == nullptr || IsAbort(error)) return;
+  const std::string message = MessageOf(error);
+  WriteLine("TApplication.HandleException " + message);
+  WriteStackTrace(stdout);
+  reporting_ = true;
+  if (OnException) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      OnException(sender, e);
+    } catch (...) {
+      OnException(sender, Exception(message));
+    }
+  } else {
+    ShowException(message, address);
+  }
+  reporting_ = false;
+}
+
+void TApplication::ShowException(const std::string& message, void* address) {
+  const std::string completed = CompleteSentence(message);
+  if (terminated_ || !initialized_ || dialogs_suppressed_) {
+    std::printf("exception at %016" PRIxPTR ":\n", reinterpret_cast<uintptr_t>(address));
+    WriteLine(completed);
+    return;
+  }
+  if (RunErrorDialog(ApplicationTitle(), ErrorDialogText(completed)) == ErrorDialogChoice::Ok)
+    return;
+  dialogs_suppressed_ = true;
+  terminated_ = true;
+  ExitProgram(0);
+}
+
+void ReportEventError(TComponent* sender, void* delivery_address) noexcept {
+  void* address = LastFaultAddress() != nullptr ? LastFaultAddress() : delivery_address;
+  ClearLastFaultAddress();
+  if (Application == nullptr) std::terminate();
+  if (!Application->CaptureExceptions()) std::terminate();  // to the handler of last resort
+  Application->HandleException(sender, address);
+}
+
+void ExitProgram(int status) {
+  // Nothing may report in a dialog from here on.
+  if (Application != nullptr) {
+    Application->Terminate();
+    Application->DestroyComponents();
+  }
+  FinalizeToolkit();
+  std::fflush(stdout);
+  std::exit(status);
+}

@@ -1,0 +1,158 @@
+#include "toolkit/Form.h"
+
+#include <cctype>
+#include <vector>
+
+#include "core/Exceptions.h"
+#include "formstream/ClassRegistry.h"
+#include "formstream/FormLoader.h"
+#include "formstream/FormParser.h"
+#include "toolkit/Application.h"
+#include "toolkit/EventDelivery.h"
+#include "toolkit/IconGroup.h"
+#include "toolkit/Resources.h"
+#include "toolkit/StandardClasses.h"
+
+bool RequireDerivedFormResource = false;
+
+namespace {
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+
+TForm::~TForm() {
+  BeginDestroy();
+  // Owned components go while the window still stands, so that controls
+  // never outlive the widgets they sit on.
+  DestroyComponents();
+}
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (HandleAllocated()) gtk_window_set_title(Window(), caption_.c_str());
+}
+
+void TForm::ReadStoredDescription(const TPublishedClass& cls) {
+  RegisterStandardClasses();
+  std::vector<const TPublishedClass*> levels;
+  for (const TPublishedClass* level = &cls; level != nullptr; level = level->Parent())
+    levels.insert(levels.begin(), level);
+  bool found = false;
+  for (const TPublishedClass* level : levels) {
+    const std::string resource = UpperCase(level->Name());
+    const auto text = FindResource(resource, ResourceType::RawData);
+    if (!text) continue;
+    found = true;
+    const FormObject description = ParseFormDescription(*text, resource);
+    FormLoadRequest request;
+    request.description = &description;
+    request.source = resource;
+    request.root = this;
+    request.root_class_name = level->Name();
+    request.root_class = GlobalClassRegistry().Find("TForm");
+    request.published = &cls;
+    request.registry = &GlobalClassRegistry();
+    LoadFormDescription(request);
+  }
+  if (!found && RequireDerivedFormResource)
+    throw EResNotFound("Form resource " + cls.Name() +
+                       " not found. For resourceless forms CreateNew constructor must be used. "
+                       "See the global variable RequireDerivedFormResource.");
+}
+
+GtkWidget* TForm::CreateWidget() {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // A layout does not grow with its children: the window may shrink below
+  // them, and they are clipped.
+  GtkWidget* layout = gtk_layout_new(nullptr, nullptr);
+  gtk_widget_set_size_request(layout, 1, 1);
+  gtk_container_add(GTK_CONTAINER(window), layout);
+  gtk_widget_show(layout);
+  SetClientArea(layout);
+  return window;
+}
+
+void TForm::InitializeWidget(GtkWidget* widget) {
+  GtkWindow* window = GTK_WINDOW(widget);
+  gtk_window_set_title(window, caption_.c_str());
+  g_signal_connect(widget, "delete-event", G_CALLBACK(&TForm::OnDeleteEvent), this);
+  g_signal_connect(widget, "focus-in-event", G_CALLBACK(&TForm::OnFocusIn), this);
+  g_signal_connect(widget, "configure-event", G_CALLBACK(&TForm::OnConfigure), this);
+  BoundsChanged();
+  // Children get their widgets; the window itself stays hidden until shown.
+  TWinControl::InitializeWidget(widget);
+}
+
+void TForm::BoundsChanged() {
+  if (!HandleAllocated() || syncing_bounds_) return;
+  // The window asks for its stored place and size (the window manager may
+  // decide otherwise).
+  gtk_window_move(Window(), Left(), Top());
+  gtk_window_resize(Window(), Width() > 0 ? Width() : 1, Height() > 0 ? Height() : 1);
+}
+
+void TForm::Show() {
+  gtk_widget_show(Handle());
+  gtk_window_present(Window());
+}
+
+void TForm::Hide() {
+  if (HandleAllocated()) gtk_widget_hide(Handle());
+}
+
+bool TForm::Showing() const {
+  return const_cast<TForm*>(this)->HandleAllocated() &&
+         gtk_widget_get_visible(const_cast<TForm*>(this)->Handle());
+}
+
+void TForm::Close() {
+  if (Application != nullptr && Application->MainForm() == this)
+    Application->Terminate();
+  else
+    Hide();
+}
+
+void TForm::Release() {
+  if (Application != nullptr) Application->ReleaseForm(this);
+}
+
+void TForm::SetIconImages(const IconImage* small, const IconImage* large) {
+  GList* list = nullptr;
+  if (small != nullptr) list = g_list_append(list, small->pixbuf);
+  if (large != nullptr && large != small) list = g_list_append(list, large->pixbuf);
+  gtk_window_set_icon_list(Window(), list);
+  g_list_free(list);
+}
+
+gboolean TForm::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* form = static_cast<TForm*>(self);
+  DeliverEvent(form, [form] { form->Close(); });
+  return TRUE;  // the window stays until it is destroyed at shut-down
+}
+
+gboolean TForm::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
+  auto* form = static_cast<TForm*>(self);
+  DeliverEvent(form, [form] {
+    if (form->focus_given_) return;
+    form->focus_given_ = true;
+    // No control is named to take the focus: the first in tab order does.
+    if (TControl* first = form->FirstFocusableControl()) first->SetFocus();
+  });
+  return FALSE;
+}
+
+gboolean TForm::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* form = static_cast<TForm*>(self);
+  DeliverEvent(form, [form, event] {
+    // The user or window manager moved or sized the window: keep the
+    // bounds in step without asking the window system again.
+    form->syncing_bounds_ = true;
+    form->SetBounds(event->x, event->y, event->width, event->height);
+    form->syncing_bounds_ = false;
+  });
+  return FALSE;
+}
