@@ -1,0 +1,121 @@
+#include "data/ColumnMatching.h"
+
+#include <string>
+
+#include "data/LocaleUpperCase.h"
+
+namespace {
+
+// A linked "*" becomes one reference per described column of its table.
+std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema,
+                                    const TableDescriptionProvider& describe) {
+  std::vector<TZFieldRef> refs;
+  refs.reserve(schema.fields.size());
+  for (const TZFieldRef& ref : schema.fields) {
+    if (!(ref.is_field && ref.field == "*" && ref.linked_table)) {
+      refs.push_back(ref);
+      continue;
+    }
+    for (const TableColumnRow& row : describe(schema.tables[*ref.linked_table])) {
+      TZFieldRef column;
+      column.field = row.column_name.value_or("");
+      column.linked_table = ref.linked_table;
+      refs.push_back(std::move(column));
+    }
+  }
+  return refs;
+}
+
+// "alias.field", or "table.field" when the linked table has no alias.
+std::string QualifiedName(const TZSelectSchema& schema, const TZFieldRef& ref) {
+  const TZTableRef& table = schema.tables[*ref.linked_table];
+  return (table.alias.empty() ? table.table : table.alias) + "." + ref.field;
+}
+
+template <typename Match>
+TZFieldRef* FirstUnused(std::vector<TZFieldRef>& refs, Match match) {
+  for (TZFieldRef& ref : refs)
+    if (!ref.used && match(ref)) return &ref;
+  return nullptr;
+}
+
+TZFieldRef* FindReference(std::vector<TZFieldRef>& refs, const TZSelectSchema& schema,
+                          std::size_t column_count, std::size_t column,
+                          const std::string& engine_name) {
+  if (engine_name.empty()) return nullptr;
+  if (refs.size() == column_count) {
+    TZFieldRef& same_place = refs[column];
+    if (!same_place.used && (same_place.alias == engine_name || same_place.field == engine_name))
+      return &same_place;
+  }
+  if (auto* ref = FirstUnused(refs, [&](const TZFieldRef& r) { return r.alias == engine_name; }))
+    return ref;
+  if (auto* ref = FirstUnused(refs, [&](const TZFieldRef& r) {
+        return r.linked_table && QualifiedName(schema, r) == engine_name;
+      }))
+    return ref;
+  return FirstUnused(refs, [&](const TZFieldRef& r) { return r.field == engine_name; });
+}
+
+// The first row named exactly `name`, else the first whose name matches it
+// when both are upper-cased by the locale's rules.
+const TableColumnRow* FindRow(const TableDescription& description, const std::string& name) {
+  if (name.empty()) return nullptr;
+  for (const TableColumnRow& row : description)
+    if (row.column_name == name) return &row;
+  const std::string upper = LocaleUpperCase(name);
+  for (const TableColumnRow& row : description)
+    if (row.column_name && LocaleUpperCase(*row.column_name) == upper) return &row;
+  return nullptr;
+}
+
+void MakeUnmatched(ColumnInfo& column) {
+  column.read_only = true;
+  column.writable = false;
+  column.definitely_writable = false;
+  column.catalog.clear();
+  column.schema.clear();
+  column.table.clear();
+  column.column_name.clear();
+}
+
+void TakeOver(ColumnInfo& column, const TableColumnRow& row, const std::string& searched) {
+  column.catalog = row.table_cat.value_or("");
+  column.schema = row.table_schem.value_or("");
+  column.table = row.table_name.value_or("");
+  column.column_name = searched;
+  // The value kind stays: values are still read by what the result gave.
+  if (row.data_type) column.kind = static_cast<TZSQLType>(*row.data_type);
+  if (row.nullable) column.nullable = static_cast<TZColumnNullableType>(*row.nullable);
+  if (row.auto_increment) column.auto_increment = *row.auto_increment;
+  if (row.case_sensitive) column.case_sensitive = *row.case_sensitive;
+  if (row.searchable) column.searchable = *row.searchable;
+  if (row.writable) column.writable = *row.writable;
+  if (row.definitely_writable) column.definitely_writable = *row.definitely_writable;
+  if (row.read_only) column.read_only = *row.read_only;
+  if (row.column_def) column.default_value = row.column_def;
+}
+
+}  // namespace
+
+void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
+                  const TableDescriptionProvider& describe) {
+  const std::optional<TZSelectSchema> schema = AnalyseSelect(sql);
+  if (!schema) return;
+  std::vector<TZFieldRef> refs = ExpandStars(*schema, describe);
+
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    ColumnInfo& column = columns[i];
+    MakeUnmatched(column);
+    TZFieldRef* ref = FindReference(refs, *schema, columns.size(), i, column.engine_name);
+    if (ref) ref->used = true;
+
+    const TableColumnRow* row = nullptr;
+    std::string searched = ref ? ref->field : column.engine_name;
+    if (ref && ref->is_field && ref->linked_table)
+      row = FindRow(describe(schema->tables[*ref->linked_table]), searched);
+    for (std::size_t t = 0; row == nullptr && t < schema->tables.size(); ++t)
+      row = FindRow(describe(schema->tables[t]), searched);
+    if (row) TakeOver(column, *row, searched);
+  }
+}

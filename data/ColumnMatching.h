@@ -1,0 +1,33 @@
+// Matches the columns of a result to the columns of the tables its
+// statement reads, and takes their flags over from the table descriptions.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "data/ColumnInfo.h"
+#include "data/SelectSchema.h"
+#include "data/TableDescription.h"
+
+// Answers the description of a linked table reference. The reference it
+// returns must stay valid until the matching has returned; it may throw,
+// and the error leaves the matching.
+using TableDescriptionProvider = std::function<const TableDescription&(const TZTableRef&)>;
+
+// Analyses `sql` and, when it gives a select schema, matches every column:
+//  - a linked "*" stands for its table's columns, in the description's order;
+//  - each column becomes unmatched (read-only, not writable, no names), then
+//    takes the field reference found by its engine name (same position,
+//    alias, "table.field", field name; exact, each reference used once);
+//  - the reference's field is looked up in its linked table's description
+//    (exact name, then both upper-cased), else in each FROM table in order,
+//    by the field name or, without a reference, by the engine name; an empty
+//    name finds nothing;
+//  - a found row gives catalog, schema, table, the name searched for, and
+//    each non-NULL of kind, nullable kind, auto-increment, case-sensitive,
+//    searchable, writable, definitely-writable, read-only and default.
+// Size, scale, value kind and engine name stay. Without a select schema
+// every column stays as it is.
+void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
+                  const TableDescriptionProvider& describe);

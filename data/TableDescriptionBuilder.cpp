@@ -1,0 +1,67 @@
+#include "data/TableDescriptionBuilder.h"
+
+#include "data/TypeDerivation.h"
+
+namespace {
+
+// Blanks and control characters (codes up to 32) at either end do not count.
+bool IsBlankText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
+}
+
+}  // namespace
+
+TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view schema,
+                                   std::string_view table) {
+  const DerivedType derived = DeriveColumnType(answer.declared_type);
+  const bool not_null = answer.not_null != 0;
+
+  TableColumnRow row;
+  if (!schema.empty()) row.table_cat = std::string(schema);
+  row.table_name = std::string(table);
+  row.column_name = answer.column_name;
+  row.data_type = derived.kind;
+  row.type_name = TypeNameBeforeParen(answer.declared_type);
+  row.column_size = derived.size;
+  row.decimal_digits = derived.scale;
+  row.num_prec_radix = 0;
+  row.nullable = not_null ? ntNoNulls : ntNullable;
+  if (answer.default_value && !IsBlankText(*answer.default_value))
+    row.column_def = answer.default_value;  // kept untrimmed
+  row.ordinal_position = answer.column_number + 1;
+  row.is_nullable = not_null ? "NO" : "YES";
+  // Only a column declared exactly INTEGER as the first key column is an
+  // alias of the row id; "INT PRIMARY KEY" is not.
+  row.auto_increment = answer.primary_key_position == 1 && *row.type_name == "INTEGER";
+  row.case_sensitive = false;
+  row.searchable = true;
+  row.writable = true;
+  row.definitely_writable = true;
+  row.read_only = false;
+  return row;
+}
+
+std::string TableInfoStatement(std::string_view schema, std::string_view table) {
+  std::string statement = "PRAGMA ";
+  if (!schema.empty()) {
+    statement += schema;
+    statement += '.';
+  }
+  statement += " table_info('";
+  statement += table;
+  statement += "')";
+  return statement;
+}
+
+std::string TableDescriptionKey(std::string_view catalog, std::string_view schema,
+                                std::string_view table, std::string_view column_pattern) {
+  std::string key = "get-columns:";
+  for (std::string_view part : {catalog, schema, table}) {
+    key += part;
+    key += ':';
+  }
+  key += column_pattern;
+  return key;
+}

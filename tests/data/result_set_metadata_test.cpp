@@ -1,0 +1,172 @@
+#include "data/ResultSetMetadata.h"
+
+#include <gtest/gtest.h>
+
+#include "description_fixtures.h"
+
+namespace {
+
+constexpr const char* kPartsQuery = "SELECT * FROM bauteil";
+
+// Each question of the second group, asked of column 1.
+const std::vector<std::pair<const char*, void (*)(TZAbstractResultSetMetadata&)>>
+    kMatchedQuestions = {
+        {"IsAutoIncrement", [](TZAbstractResultSetMetadata& m) { m.IsAutoIncrement(1); }},
+        {"IsCaseSensitive", [](TZAbstractResultSetMetadata& m) { m.IsCaseSensitive(1); }},
+        {"IsSearchable", [](TZAbstractResultSetMetadata& m) { m.IsSearchable(1); }},
+        {"IsNullable", [](TZAbstractResultSetMetadata& m) { m.IsNullable(1); }},
+        {"GetColumnName", [](TZAbstractResultSetMetadata& m) { m.GetColumnName(1); }},
+        {"GetSchemaName", [](TZAbstractResultSetMetadata& m) { m.GetSchemaName(1); }},
+        {"GetCatalogName", [](TZAbstractResultSetMetadata& m) { m.GetCatalogName(1); }},
+        {"GetTableName", [](TZAbstractResultSetMetadata& m) { m.GetTableName(1); }},
+        {"IsReadOnly", [](TZAbstractResultSetMetadata& m) { m.IsReadOnly(1); }},
+        {"IsWritable", [](TZAbstractResultSetMetadata& m) { m.IsWritable(1); }},
+        {"IsDefinitelyWritable", [](TZAbstractResultSetMetadata& m) { m.IsDefinitelyWritable(1); }},
+        {"GetDefaultValue", [](TZAbstractResultSetMetadata& m) { m.GetDefaultValue(1); }},
+        {"HasDefaultValue", [](TZAbstractResultSetMetadata& m) { m.HasDefaultValue(1); }},
+};
+
+std::vector<ColumnInfo> BauteilResult() {
+  return {ResultColumn("id", "INTEGER"), ResultColumn("name", "VARCHAR(20)"),
+          ResultColumn("note", "TEXT")};
+}
+
+TEST(ResultSetMetadataTest, ResultQuestionsDoNotMatch) {
+  FakeDescriptions fake;
+  fake.tables["bauteil"] = Bauteil();
+  TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+  EXPECT_EQ(metadata.GetColumnCount(), 3);
+  EXPECT_EQ(metadata.GetColumnLabel(2), "name");
+  EXPECT_EQ(metadata.GetSize(2), 20);
+  EXPECT_EQ(metadata.GetScale(2), 0);
+  EXPECT_EQ(metadata.GetColumnType(3), stAsciiStream);
+  EXPECT_EQ(metadata.GetColumnTypeName(3), "stAsciiStream");
+  EXPECT_FALSE(metadata.GetColumnInfo(1).read_only);
+  EXPECT_FALSE(metadata.IsLoaded());
+  EXPECT_TRUE(fake.requests.empty());
+}
+
+// Whichever question comes first runs the matching, for all columns, once.
+TEST(ResultSetMetadataTest, FirstTableQuestionMatchesOnce) {
+  for (const auto& [name, ask] : kMatchedQuestions) {
+    SCOPED_TRACE(name);
+    FakeDescriptions fake;
+    fake.tables["bauteil"] = Bauteil();
+    TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+    ask(metadata);
+    EXPECT_TRUE(metadata.IsLoaded());
+    const std::size_t requests = fake.requests.size();
+    EXPECT_GT(requests, 0u);
+    EXPECT_EQ(metadata.GetTableName(3), "bauteil");
+    for (const auto& [other_name, other] : kMatchedQuestions) other(metadata);
+    EXPECT_EQ(fake.requests.size(), requests);
+  }
+}
+
+TEST(ResultSetMetadataTest, AnswersFromTheDescription) {
+  FakeDescriptions fake;
+  fake.tables["bauteil"] = Bauteil();
+  TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+  for (int column = 1; column <= 3; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_FALSE(metadata.IsReadOnly(column));
+    EXPECT_TRUE(metadata.IsWritable(column));
+    EXPECT_TRUE(metadata.IsDefinitelyWritable(column));
+    EXPECT_TRUE(metadata.IsSearchable(column));
+    EXPECT_FALSE(metadata.IsCaseSensitive(column));
+    EXPECT_EQ(metadata.GetTableName(column), "bauteil");
+    EXPECT_EQ(metadata.GetSchemaName(column), "");
+    EXPECT_EQ(metadata.GetCatalogName(column), "");
+  }
+  EXPECT_EQ(metadata.GetColumnName(2), "name");
+  EXPECT_TRUE(metadata.HasDefaultValue(2));
+  EXPECT_EQ(metadata.GetDefaultValue(2), "'x'");
+  EXPECT_FALSE(metadata.HasDefaultValue(3));
+}
+
+// id INTEGER NOT NULL PRIMARY KEY is auto-increment and answers nullable;
+// INT PRIMARY KEY NOT NULL is neither.
+TEST(ResultSetMetadataTest, AutoIncrementColumnIsNullable) {
+  FakeDescriptions fake;
+  fake.tables["bauteil"] = Bauteil();
+  fake.tables["k"] = Describe("k", {{"id", "INT", true, 1}});
+  TZSQLiteResultSetMetadata parts(BauteilResult(), kPartsQuery, fake.Provider());
+  EXPECT_TRUE(parts.IsAutoIncrement(1));
+  EXPECT_EQ(parts.GetColumnInfo(1).nullable, ntNoNulls);
+  EXPECT_EQ(parts.IsNullable(1), ntNullable);
+  EXPECT_FALSE(parts.IsAutoIncrement(2));
+  EXPECT_EQ(parts.IsNullable(2), ntNoNulls);
+  EXPECT_EQ(parts.IsNullable(3), ntNullable);
+
+  TZSQLiteResultSetMetadata int_key({ResultColumn("id", "INT")}, "SELECT * FROM k",
+                                    fake.Provider());
+  EXPECT_FALSE(int_key.IsAutoIncrement(1));
+  EXPECT_EQ(int_key.IsNullable(1), ntNoNulls);
+}
+
+TEST(ResultSetMetadataTest, EmptyDescriptionMakesEveryColumnReadOnly) {
+  FakeDescriptions fake;  // bauteil unknown: empty description
+  TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+  for (int column = 1; column <= 3; ++column) {
+    EXPECT_TRUE(metadata.IsReadOnly(column));
+    EXPECT_FALSE(metadata.IsWritable(column));
+    EXPECT_FALSE(metadata.IsDefinitelyWritable(column));
+    EXPECT_EQ(metadata.GetTableName(column), "");
+    EXPECT_EQ(metadata.GetColumnName(column), "");
+  }
+}
+
+TEST(ResultSetMetadataTest, NoSelectSchemaKeepsTheResultsInformation) {
+  FakeDescriptions fake;
+  fake.tables["bauteil"] = Bauteil();
+  TZSQLiteResultSetMetadata metadata(BauteilResult(), "SELECT 1 AS id, 2 AS name, 3 AS note",
+                                     fake.Provider());
+  for (int column = 1; column <= 3; ++column) {
+    EXPECT_FALSE(metadata.IsReadOnly(column));
+    EXPECT_FALSE(metadata.IsWritable(column));
+    EXPECT_FALSE(metadata.IsAutoIncrement(column));
+    EXPECT_EQ(metadata.IsNullable(column), ntNullable);
+  }
+  EXPECT_TRUE(fake.requests.empty());
+}
+
+// A failed matching counts as not run: nothing it did stays, and the next
+// question runs it again.
+TEST(ResultSetMetadataTest, FailedMatchingIsRetried) {
+  FakeDescriptions fake;
+  fake.tables["a"] = Describe("a", {{"id", "INTEGER", true, 1}, {"x", ""}});
+  fake.failing = {"b"};
+  // Column 2 was declared without a type and read as integers; column 3 only
+  // exists in b, whose description fails after a's columns were matched.
+  std::vector<ColumnInfo> result = {ResultColumn("id", "INTEGER"), ResultColumn("x", "INT"),
+                                    ResultColumn("z", "TEXT")};
+  TZSQLiteResultSetMetadata metadata(result, "SELECT a.id, a.x, z FROM a, b", fake.Provider());
+
+  EXPECT_THROW(metadata.IsReadOnly(1), EZSQLException);
+  EXPECT_FALSE(metadata.IsLoaded());
+  EXPECT_EQ(metadata.GetColumnType(2), stInteger);
+  EXPECT_EQ(metadata.GetColumnInfo(1).table, "");
+  EXPECT_THROW(metadata.IsWritable(2), EZSQLException);
+
+  fake.failing.clear();
+  fake.tables["b"] = Describe("b", {{"z", "TEXT"}});
+  EXPECT_FALSE(metadata.IsReadOnly(1));
+  EXPECT_TRUE(metadata.IsLoaded());
+  EXPECT_EQ(metadata.GetColumnType(2), stString);
+  EXPECT_EQ(metadata.GetColumnInfo(2).value_kind, stInteger);
+  EXPECT_EQ(metadata.GetTableName(3), "b");
+}
+
+TEST(ResultSetMetadataTest, ColumnNumbersCountFromOne) {
+  FakeDescriptions fake;
+  fake.tables["bauteil"] = Bauteil();
+  TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+  EXPECT_THROW(metadata.GetColumnLabel(0), Exception);
+  EXPECT_THROW(metadata.GetColumnType(4), Exception);
+  EXPECT_THROW(metadata.IsReadOnly(-1), Exception);
+  EXPECT_FALSE(metadata.IsLoaded());  // a bad number runs no matching
+  EXPECT_EQ(metadata.GetColumnLabel(3), "note");
+  EXPECT_THROW(metadata.IsWritable(4), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "data/TableDescriptionBuilder.h"
+
+namespace {
+
+TEST(TableInfoStatementTest, FormatsSchemaAndTable) {
+  EXPECT_EQ(TableInfoStatement("", "bauteil"), "PRAGMA  table_info('bauteil')");
+  EXPECT_EQ(TableInfoStatement("main", "bauteil"), "PRAGMA main. table_info('bauteil')");
+  EXPECT_EQ(TableInfoStatement("", "My T"), "PRAGMA  table_info('My T')");
+}
+
+TEST(TableDescriptionKeyTest, JoinsFourParts) {
+  EXPECT_EQ(TableDescriptionKey("", "", "bauteil", ""), "get-columns:::bauteil:");
+  EXPECT_EQ(TableDescriptionKey("", "", "bauteil"), "get-columns:::bauteil:");
+  EXPECT_EQ(TableDescriptionKey("c", "s", "t", "p%"), "get-columns:c:s:t:p%");
+  // The parts are not escaped, so the schema and table keep their places.
+  EXPECT_NE(TableDescriptionKey("", "a", "b"), TableDescriptionKey("", "", "a:b"));
+}
+
+// Every one of the 24 fields for the first column of
+// CREATE TABLE bauteil (id INTEGER NOT NULL PRIMARY KEY, ...).
+TEST(BuildTableColumnRowTest, FillsAllFields) {
+  const TableColumnRow row =
+      BuildTableColumnRow({0, "id", "INTEGER", 1, std::nullopt, 1}, "", "bauteil");
+  EXPECT_EQ(row.table_cat, std::nullopt);
+  EXPECT_EQ(row.table_schem, std::nullopt);
+  EXPECT_EQ(row.table_name, "bauteil");
+  EXPECT_EQ(row.column_name, "id");
+  EXPECT_EQ(row.data_type, stInteger);
+  EXPECT_EQ(row.type_name, "INTEGER");
+  EXPECT_EQ(row.column_size, 0);
+  EXPECT_EQ(row.buffer_length, std::nullopt);
+  EXPECT_EQ(row.decimal_digits, 0);
+  EXPECT_EQ(row.num_prec_radix, 0);
+  EXPECT_EQ(row.nullable, ntNoNulls);
+  EXPECT_EQ(row.remarks, std::nullopt);
+  EXPECT_EQ(row.column_def, std::nullopt);
+  EXPECT_EQ(row.sql_data_type, std::nullopt);
+  EXPECT_EQ(row.sql_datetime_sub, std::nullopt);
+  EXPECT_EQ(row.char_octet_length, std::nullopt);
+  EXPECT_EQ(row.ordinal_position, 1);
+  EXPECT_EQ(row.is_nullable, "NO");
+  EXPECT_EQ(row.auto_increment, true);
+  EXPECT_EQ(row.case_sensitive, false);
+  EXPECT_EQ(row.searchable, true);
+  EXPECT_EQ(row.writable, true);
+  EXPECT_EQ(row.definitely_writable, true);
+  EXPECT_EQ(row.read_only, false);
+}
+
+TEST(BuildTableColumnRowTest, SchemaGoesToTheCatalogField) {
+  const TableColumnRow row = BuildTableColumnRow({3, "x", "", 0, std::nullopt, 0}, "aux", "t");
+  EXPECT_EQ(row.table_cat, "aux");
+  EXPECT_EQ(row.table_schem, std::nullopt);
+  EXPECT_EQ(row.table_name, "t");
+  EXPECT_EQ(row.ordinal_position, 4);
+}
+
+struct TypeRowCase {
+  const char* declared;
+  int primary_key_position;
+  std::int64_t not_null;
+  TZSQLType kind;
+  const char* type_name;
+  int size;
+  int scale;
+  bool auto_increment;
+};
+
+void PrintTo(const TypeRowCase& c, std::ostream* os) {
+  *os << '"' << c.declared << "\" pk=" << c.primary_key_position << " notnull=" << c.not_null;
+}
+
+class TypeRowTest : public ::testing::TestWithParam<TypeRowCase> {};
+
+TEST_P(TypeRowTest, DerivesKindTypeNameAndAutoIncrement) {
+  const TypeRowCase& c = GetParam();
+  const TableColumnRow row = BuildTableColumnRow(
+      {0, "c", c.declared, c.not_null, std::nullopt, c.primary_key_position}, "", "t");
+  EXPECT_EQ(row.data_type, c.kind);
+  EXPECT_EQ(row.type_name, c.type_name);
+  EXPECT_EQ(row.column_size, c.size);
+  EXPECT_EQ(row.decimal_digits, c.scale);
+  EXPECT_EQ(row.auto_increment, c.auto_increment);
+  EXPECT_EQ(row.nullable, c.not_null != 0 ? ntNoNulls : ntNullable);
+  EXPECT_EQ(row.is_nullable, c.not_null != 0 ? "NO" : "YES");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypeRowTest,
+    ::testing::Values(
+        // Only the exact type name INTEGER at key position 1 is auto-increment.
+        TypeRowCase{"INTEGER", 1, 1, stInteger, "INTEGER", 0, 0, true},
+        TypeRowCase{"integer", 1, 0, stInteger, "INTEGER", 0, 0, true},
+        TypeRowCase{"INTEGER(11)", 1, 0, stLong, "INTEGER", 11, 0, true},
+        TypeRowCase{"INT", 1, 1, stInteger, "INT", 0, 0, false},
+        TypeRowCase{"BIGINT", 1, 1, stLong, "BIGINT", 0, 0, false},
+        TypeRowCase{"INTEGER", 2, 1, stInteger, "INTEGER", 0, 0, false},
+        TypeRowCase{"INTEGER", 0, 1, stInteger, "INTEGER", 0, 0, false},
+        TypeRowCase{"INTEGER ", 1, 0, stInteger, "INTEGER ", 0, 0, false},
+        // Sizes, scales and the cut before "(".
+        TypeRowCase{"VARCHAR(20)", 0, 1, stString, "VARCHAR", 20, 0, false},
+        TypeRowCase{"decimal(10,2)", 0, 0, stDouble, "DECIMAL", 10, 2, false},
+        TypeRowCase{"NVARCHAR (5", 0, 0, stString, "NVARCHAR ", 255, 0, false},
+        TypeRowCase{"TEXT", 0, 0, stAsciiStream, "TEXT", 0, 0, false},
+        TypeRowCase{"", 0, 0, stString, "", 255, 0, false},
+        // Any non-zero not-null flag counts.
+        TypeRowCase{"TEXT", 0, -1, stAsciiStream, "TEXT", 0, 0, false}));
+
+TEST(BuildTableColumnRowTest, DefaultValueOnlyWhenNotBlank) {
+  struct {
+    std::optional<std::string> answer;
+    std::optional<std::string> column_def;
+  } cases[] = {
+      {std::nullopt, std::nullopt}, {"", std::nullopt}, {" \t\r\n", std::nullopt}, {"0", "0"},
+      {" 'x' ", " 'x' "},           {"NULL", "NULL"},
+  };
+  for (const auto& c : cases) {
+    const TableColumnRow row = BuildTableColumnRow({0, "c", "TEXT", 0, c.answer, 0}, "", "t");
+    EXPECT_EQ(row.column_def, c.column_def) << c.answer.value_or("(null)");
+  }
+}
+
+}  // namespace
