@@ -204,22 +204,23 @@ class Scanner {
   size_t pos_ = 0;
 };
 
+// On success the cursor stands behind the date; otherwise it has not moved.
 bool ScanDate(Scanner& in, TDateTime& date) {
   const size_t start = in.pos();
   int year, month, day;
+  bool shaped = false;
   // YYYY-M-D or YYYY/M/D
   if (in.Digits(4, 4, year) && (in.Peek() == '-' || in.Peek() == '/')) {
     const char separator = in.Peek();
     in.Take(separator);
-    if (in.Digits(1, 2, month) && in.Take(separator) && in.Digits(1, 2, day))
-      return TryEncodeDate(year, month, day, date);
-    return false;
+    shaped = in.Digits(1, 2, month) && in.Take(separator) && in.Digits(1, 2, day);
+  } else {
+    in.set_pos(start);
+    // D.M.YYYY
+    shaped = in.Digits(1, 2, day) && in.Take('.') && in.Digits(1, 2, month) && in.Take('.') &&
+             in.Digits(4, 4, year);
   }
-  in.set_pos(start);
-  // D.M.YYYY
-  if (in.Digits(1, 2, day) && in.Take('.') && in.Digits(1, 2, month) && in.Take('.') &&
-      in.Digits(4, 4, year))
-    return TryEncodeDate(year, month, day, date);
+  if (shaped && TryEncodeDate(year, month, day, date)) return true;
   in.set_pos(start);
   return false;
 }

@@ -1,0 +1,442 @@
+#include "data/ValueReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "data/FieldSettings.h"
+#include "data/TypeDerivation.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+
+// [SECTION] Whole numbers
+
+TEST(ParseWholeNumberTest, TextThatIsNoWholeNumber) {
+  for (const char* text :
+       {"", " ", "\t", "12 ", "12\t", "12.5", "1,5", "1e3", "abc", "+", "-", "+-1", "- 1", "$",
+        "0x", "&", "%", "$1G", "0x1G", "&8", "%102", "0X1F", "$-5", "12a",
+        // Decimal numbers outside the signed 64-bit range.
+        "9223372036854775808", "-9223372036854775809", "99999999999999999999",
+        // Hexadecimal, octal and binary numbers beyond 64 bits.
+        "$10000000000000000", "&2000000000000000000000",
+        "%10000000000000000000000000000000000000000000000000000000000000000"})
+    EXPECT_EQ(ParseWholeNumber(text), std::nullopt) << '"' << text << '"';
+}
+
+TEST(ParseWholeNumberTest, WholeNumbers) {
+  const struct {
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      {"0", 0},
+      {"12", 12},
+      {" 12", 12},
+      {"\t \t12", 12},
+      {"+12", 12},
+      {"-12", -12},
+      {" -12", -12},
+      {"007", 7},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"0x1F", 31},
+      {"-$10", -16},
+      {"+0x10", 16},
+      {"&17", 15},
+      {"%101", 5},
+      {"-%1", -1},
+      {"200", 200},
+      {"3000000000", 3000000000LL},
+      {"9223372036854775807", kMax64},
+      {"-9223372036854775808", kMin64},
+      // Hexadecimal numbers are 64-bit patterns.
+      {"$FFFFFFFFFFFFFFFF", -1},
+      {"$8000000000000000", kMin64},
+      {"0x7FFFFFFFFFFFFFFF", kMax64},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseWholeNumber(c.text), std::optional<int64_t>(c.value)) << c.text;
+    EXPECT_EQ(ReadWholeNumber(c.text), c.value) << c.text;
+  }
+  EXPECT_EQ(ReadWholeNumber("12 "), 0);
+  EXPECT_EQ(ReadWholeNumber("9223372036854775808"), 0);
+}
+
+// [SECTION] Booleans and floats
+
+TEST(ReadBooleanTest, WordsAndNumbers) {
+  for (const char* text : {"yes", "YES", "Yes", "y", "Y", "t", "T", "true", "TRUE", "True", "1",
+                           "-5", " 1", "$1", "0x10",
+                           // The 64-bit reading: a 32-bit one would see 0 here.
+                           "4294967296"})
+    EXPECT_TRUE(ReadBoolean(text)) << '"' << text << '"';
+  for (const char* text : {"no", "NO", "n", "f", "false", "FALSE", "0", "-0", "abc", "", "1 ",
+                           "2.5", "yess", " yes", "tru", "ON"})
+    EXPECT_FALSE(ReadBoolean(text)) << '"' << text << '"';
+}
+
+TEST(ReadFloatTest, NotANumberGivesZero) {
+  for (const char* text :
+       {"",    "abc", "1,5",      "12.5 ", " ",     ".",     "-",     "+",     "--1",
+        "+-1", "-+1", "1e",       "1e+",   "$",     "$$1",   "inf",   "-inf",  "Inf",
+        "nan", "NaN", "infinity", "0x10",  "1.2.3", "12abc", "1e999", "-1e999"})
+    EXPECT_EQ(ReadFloat(text), 0.0) << '"' << text << '"';
+}
+
+TEST(ReadFloatTest, Numbers) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12.5", 12.5},   {"$12.50", 12.5},     {"-3", -3.0},      {"+3", 3.0},
+      {" 3.5", 3.5},    {"\t-3.5", -3.5},     {"$-1.25", -1.25}, {".5", 0.5},
+      {"5.", 5.0},      {"1e3", 1000.0},      {"1.5E-2", 0.015}, {"-2.5e+2", -250.0},
+      {"007.25", 7.25}, {"3.14159", 3.14159}, {"1e308", 1e308},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadFloat(c.text), c.value) << c.text;
+}
+
+// [SECTION] Dates and times
+
+struct Stamp {
+  int year, month, day, hour, minute, second, msec;
+};
+
+TDateTime Make(const Stamp& s) {
+  TDateTime date = 0, time = 0;
+  if (s.year != 0) {
+    EXPECT_TRUE(TryEncodeDate(s.year, s.month, s.day, date));
+  }
+  EXPECT_TRUE(TryEncodeTime(s.hour, s.minute, s.second, s.msec, time));
+  return date < 0 ? date - time : date + time;
+}
+
+struct DateTimeCase {
+  TZSQLType kind;
+  const char* text;
+  std::optional<Stamp> expected;  // nullopt: reads as zero
+};
+
+void PrintTo(const DateTimeCase& c, std::ostream* os) {
+  *os << SqlTypeName(c.kind) << " \"" << c.text << '"';
+}
+
+class ReadDateTimeTest : public ::testing::TestWithParam<DateTimeCase> {};
+
+TEST_P(ReadDateTimeTest, Reads) {
+  const DateTimeCase& c = GetParam();
+  const TDateTime read = ReadDateTime(c.kind, c.text);
+  if (!c.expected) {
+    EXPECT_EQ(read, 0.0);
+  } else {
+    EXPECT_DOUBLE_EQ(read, Make(*c.expected));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IsoLayout, ReadDateTimeTest,
+    ::testing::Values(
+        DateTimeCase{stTimestamp, "2012-03-04 05:06:07.8", Stamp{2012, 3, 4, 5, 6, 7, 800}},
+        DateTimeCase{stTimestamp, "2012-03-04 05:06:07.12", Stamp{2012, 3, 4, 5, 6, 7, 120}},
+        DateTimeCase{stTimestamp, "2012-03-04 05:06:07.123456", Stamp{2012, 3, 4, 5, 6, 7, 123}},
+        DateTimeCase{stTimestamp, "2012-03-04T05:06:07", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{stTimestamp, "2012-03-04T05:06:07Z", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{stTimestamp, "2012-03-04 05:06:07+02:00", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{stTimestamp, "2012-03-04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stDate, "2013-05-17", Stamp{2013, 5, 17, 0, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "2000-02-29 23:59:59.999", Stamp{2000, 2, 29, 23, 59, 59, 999}},
+        // Hours and minutes alone keep their time.
+        DateTimeCase{stTimestamp, "2012-03-04 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
+        DateTimeCase{stTimestamp, "2012-03-04T05:06Z", Stamp{2012, 3, 4, 5, 6, 0, 0}},
+        // An invalid time adds nothing; an invalid date leaves the time alone.
+        DateTimeCase{stTimestamp, "2012-03-04 25:06:07", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "2012-03-04 05:60:07", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "2012-13-04 05:06:07", Stamp{0, 0, 0, 5, 6, 7, 0}},
+        DateTimeCase{stTimestamp, "0000-00-00 05:06:07", Stamp{0, 0, 0, 5, 6, 7, 0}},
+        DateTimeCase{stTimestamp, "2012-02-30", std::nullopt},
+        DateTimeCase{stTimestamp, "0000-00-00 00:00:00", std::nullopt},
+        DateTimeCase{stTimestamp, "1899-12-30 00:00:00", std::nullopt},
+        DateTimeCase{stTimestamp, "abcd-ef-gh", std::nullopt},
+        // Before 1899-12-30 the time is subtracted from the negative date.
+        DateTimeCase{stTimestamp, "1899-12-29 12:00:00", Stamp{1899, 12, 29, 12, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "0001-01-01 06:00:00", Stamp{1, 1, 1, 6, 0, 0, 0}},
+        // Time columns: the time pattern may stand anywhere.
+        DateTimeCase{stTime, "10:20:30", Stamp{0, 0, 0, 10, 20, 30, 0}},
+        DateTimeCase{stTime, "10:20:30.5", Stamp{0, 0, 0, 10, 20, 30, 500}},
+        DateTimeCase{stTime, "10:20:30.250 ", Stamp{0, 0, 0, 10, 20, 30, 250}},
+        DateTimeCase{stTime, "2012-03-04 10:20:30", Stamp{2012, 3, 4, 10, 20, 30, 0}},
+        DateTimeCase{stTime, "24:00:00", std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GeneralReader, ReadDateTimeTest,
+    ::testing::Values(
+        DateTimeCase{stTimestamp, "2012/03/04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "2012-3-4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "2012-3-4 5:06:07", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{stTimestamp, "4.3.2012", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stTimestamp, "04.03.2012 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
+        DateTimeCase{stTimestamp, "2012/03/04T05:06:07.5Z", Stamp{2012, 3, 4, 5, 6, 7, 500}},
+        DateTimeCase{stTimestamp, " 2012/03/04   05:06:07.1234 ", Stamp{2012, 3, 4, 5, 6, 7, 123}},
+        DateTimeCase{stTimestamp, "10:20:30", Stamp{0, 0, 0, 10, 20, 30, 0}},
+        DateTimeCase{stDate, "2012/3/4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{stTime, "10:20", Stamp{0, 0, 0, 10, 20, 0, 0}},
+        DateTimeCase{stTime, "1:02:03", Stamp{0, 0, 0, 1, 2, 3, 0}},
+        DateTimeCase{stTime, "2012/03/04 10:20", Stamp{2012, 3, 4, 10, 20, 0, 0}},
+        DateTimeCase{stTime, "2012-03-04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        // Unreadable.
+        DateTimeCase{stTimestamp, "garbage", std::nullopt},
+        DateTimeCase{stTimestamp, "2012/13/01", std::nullopt},
+        DateTimeCase{stTimestamp, "32.1.2012", std::nullopt},
+        DateTimeCase{stTimestamp, "2012/03-04", std::nullopt},
+        DateTimeCase{stTimestamp, "2012/03/04 x", std::nullopt},
+        DateTimeCase{stTimestamp, "2012/03/04T", std::nullopt},
+        DateTimeCase{stTimestamp, "2012/03/04 10:2", std::nullopt},
+        DateTimeCase{stTimestamp, "2012/03/04 10:20:30.", std::nullopt},
+        DateTimeCase{stTimestamp, "Z", std::nullopt}, DateTimeCase{stTime, "12:3", std::nullopt},
+        DateTimeCase{stTime, "24:00", std::nullopt}, DateTimeCase{stTime, "abc", std::nullopt},
+        DateTimeCase{stDate, "12345", std::nullopt}));
+
+TEST(DateTimePartsTest, WholeDaysAndTimeOfDay) {
+  EXPECT_EQ(WholeDays(41000.75), 41000.0);
+  EXPECT_EQ(TimeOfDay(41000.75), 0.75);
+  // Before 1899-12-30 the fraction is subtracted, yet the time of day stays
+  // positive.
+  EXPECT_EQ(WholeDays(-2.25), -2.0);
+  EXPECT_EQ(TimeOfDay(-2.25), 0.25);
+}
+
+// [SECTION] Bytes and text cuts
+
+TEST(DecodeBytesTest, HexLiteralsAndPercentEscapes) {
+  const struct {
+    std::string text, bytes;
+  } cases[] = {
+      {"x'4142'", "AB"},
+      {"x'00ff7F'", "\0\xff\x7f"s},
+      {"x''", ""},
+      {"x'", ""},
+      {"x'414'", "A"},  // an odd digit before the closing quote
+      {"x'41zz42'", "A"},
+      {"x'4142", "AB"},        // no closing quote
+      {"x'41'42", "A"},        // nothing after the closing quote
+      {"X'4142'", "X'4142'"},  // only a lower-case x opens a literal
+      {"plain", "plain"},
+      {"x", "x"},
+      {"a%0b", "a\0b"s},
+      {"%%", "%"},
+      {"%a%'", "a'"},
+      {"100%", "100%"},  // a % at the very end stays
+      {"%", "%"},
+      {"%00",
+       "\0"
+       "0"s},
+  };
+  std::string out = "left over";
+  for (const auto& c : cases) {
+    DecodeBytes(c.text, out);
+    EXPECT_EQ(out, c.bytes) << c.text;
+  }
+}
+
+TEST(Utf8CutLengthTest, NeverSplitsAValidSequence) {
+  const std::string a_umlaut = "\xc3\xa4";      // 2 bytes
+  const std::string euro = "\xe2\x82\xac";      // 3 bytes
+  const std::string grin = "\xf0\x9f\x98\x80";  // 4 bytes
+  const struct {
+    std::string text;
+    int64_t limit;
+    size_t length;
+  } cases[] = {
+      {"abc", 5, 3},
+      {"abc", 3, 3},
+      {"abc", 2, 2},
+      {"abc", 0, 0},
+      {"abc", -3, 0},
+      {"", 4, 0},
+      {"a" + a_umlaut, 2, 1},
+      {"a" + a_umlaut, 3, 3},
+      {a_umlaut, 1, 0},
+      {"a" + euro, 2, 1},
+      {"a" + euro, 3, 1},
+      {"a" + euro + "b", 4, 4},
+      {grin + "x", 1, 0},
+      {grin + "x", 3, 0},
+      {grin + "x", 4, 4},
+      {"ab" + grin, 5, 2},
+      // Invalid UTF-8 counts byte by byte.
+      {"\x82\x82\x82\x82", 2, 2},
+      {a_umlaut + "\xa4", 2, 2},  // a stray continuation after a whole character
+      {"a\xc3", 1, 1},
+      {"\xc0\x80", 1, 1},           // overlong lead
+      {"\xed\xa0\x80", 1, 1},       // surrogate
+      {"\xf5\x80\x80\x80", 2, 2},   // beyond U+10FFFF
+      {"\xe2\x82", 1, 1},           // a sequence cut short by the end of the text
+      {"a\x80\x80\x80\x80", 3, 3},  // more continuation bytes than any sequence has
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf8CutLength(c.text, c.limit), c.length) << c.text << " / " << c.limit;
+}
+
+// [SECTION] The per-cell reader
+
+// A column of `declared_type` read through a ValueReader, as the query does.
+class Cells {
+ public:
+  explicit Cells(const char* declared_type) {
+    const DerivedType derived = DeriveColumnType(declared_type);
+    kind_ = derived.kind;
+    reader_.emplace(derived.kind, FieldSizeOf(derived.kind, derived.size));
+    column_.emplace(StorageKindOf(derived.kind));
+  }
+  Cells& Add(const char* text) {
+    reader_->Append(*column_, text);
+    return *this;
+  }
+  Cells& Add(const std::string& bytes) {
+    reader_->Append(*column_, bytes.data(), bytes.size());
+    return *this;
+  }
+  const ValueColumn& column() const { return *column_; }
+  TZSQLType kind() const { return kind_; }
+
+ private:
+  TZSQLType kind_;
+  std::optional<ValueReader> reader_;
+  std::optional<ValueColumn> column_;
+};
+
+TEST(ValueReaderTest, NullAndEmptyTextAreNullForEveryKind) {
+  for (const char* declared :
+       {"BOOLEAN", "TINYINT", "SMALLINT", "INTEGER", "BIGINT", "REAL", "MONEY", "VARCHAR(10)",
+        "BINARY(4)", "DATE", "TIME", "DATETIME", "TEXT", "BLOB"}) {
+    Cells cells(declared);
+    cells.Add(nullptr).Add("").Add(std::string("\0abc", 4));  // empty up to its zero byte
+    ASSERT_EQ(cells.column().size(), 3u) << declared;
+    for (size_t row = 0; row < 3; ++row) EXPECT_TRUE(cells.column().is_null(row)) << declared;
+  }
+}
+
+TEST(ValueReaderTest, WholeNumbersAreHeldAsStoredWhateverTheDeclaredWidth) {
+  const struct {
+    const char* declared;
+    const char* text;
+    int64_t value;
+  } cases[] = {
+      // Wider than the declared width: shown as stored, not wrapped.
+      {"INTEGER", "3000000000", 3000000000LL},
+      {"BIGINT", "3000000000", 3000000000LL},
+      {"TINYINT", "200", 200},
+      {"TINYINT", "5", 5},
+      {"SMALLINT", "-40000", -40000},
+      {"INT(4)", "70000", 70000},
+      {"INTEGER", " 12", 12},
+      {"INTEGER", "12 ", 0},
+      {"INTEGER", "12.5", 0},
+      {"INTEGER", "$1F", 31},
+      {"INTEGER", "abc", 0},
+      {"BIGINT", "9223372036854775808", 0},
+  };
+  for (const auto& c : cases) {
+    Cells cells(c.declared);
+    cells.Add(c.text);
+    ASSERT_FALSE(cells.column().is_null(0)) << c.declared << " " << c.text;
+    EXPECT_EQ(cells.column().integer_at(0), c.value) << c.declared << " " << c.text;
+  }
+}
+
+TEST(ValueReaderTest, BooleansAndFloats) {
+  Cells booleans("BOOLEAN");
+  booleans.Add("yes").Add("t").Add("1").Add("-5").Add("no").Add("0").Add("abc");
+  const bool expected[] = {true, true, true, true, false, false, false};
+  for (size_t row = 0; row < 7; ++row) EXPECT_EQ(booleans.column().boolean_at(row), expected[row]);
+
+  Cells reals("REAL");
+  reals.Add("$12.50").Add("1,5").Add("3.14159");
+  EXPECT_DOUBLE_EQ(reals.column().float_at(0), 12.5);
+  EXPECT_FALSE(reals.column().is_null(1));
+  EXPECT_EQ(reals.column().float_at(1), 0.0);
+  EXPECT_DOUBLE_EQ(reals.column().float_at(2), 3.14159);
+}
+
+TEST(ValueReaderTest, TextIsCutToTheFieldSizeOnWholeCharacters) {
+  const std::string forty(40, 'x');
+  const std::string umlauts = std::string(32, 'a') + "\xc3\xa4";    // 34 bytes
+  const std::string euros = std::string(31, 'a') + "\xe2\x82\xac";  // 34 bytes
+  const std::string invalid = std::string(32, 'a') + "\xff\xfe";    // 34 bytes
+
+  Cells text("VARCHAR(10)");  // field size 33
+  text.Add(forty).Add(umlauts).Add(euros).Add(invalid).Add(std::string(33, 'b'));
+  EXPECT_EQ(text.column().text_at(0), forty.substr(0, 33));
+  EXPECT_EQ(text.column().text_at(1), std::string(32, 'a'));
+  EXPECT_EQ(text.column().text_at(2), std::string(31, 'a'));
+  EXPECT_EQ(text.column().text_at(3), invalid.substr(0, 33));
+  EXPECT_EQ(text.column().text_at(4), std::string(33, 'b'));
+
+  // Unsized text keeps 768 bytes; memos keep everything.
+  const std::string long_text(5000, 'm');
+  Cells unsized("VARCHAR");
+  unsized.Add(long_text);
+  EXPECT_EQ(unsized.column().text_at(0).size(), 768u);
+  Cells memo("TEXT");
+  memo.Add(long_text);
+  EXPECT_EQ(memo.column().text_at(0), long_text);
+}
+
+TEST(ValueReaderTest, TextCountsToItsFirstZeroByte) {
+  Cells text("VARCHAR(10)");
+  text.Add(std::string("ab\0cd", 5));
+  EXPECT_EQ(text.column().text_at(0), "ab");
+  Cells numbers("INTEGER");
+  numbers.Add(std::string("12\0x", 4));
+  EXPECT_EQ(numbers.column().integer_at(0), 12);
+}
+
+TEST(ValueReaderTest, BytesAreDecodedWithOneReusedBuffer) {
+  Cells bytes("BINARY(4)");
+  bytes.Add("x'41420043'").Add("plain").Add("a%0b").Add("x'5A'");
+  EXPECT_EQ(bytes.column().text_at(0), "AB\0C"s);
+  EXPECT_EQ(bytes.column().text_at(1), "plain");
+  EXPECT_EQ(bytes.column().text_at(2), "a\0b"s);
+  EXPECT_EQ(bytes.column().text_at(3), "Z");  // nothing left of the longer value before
+  Cells blob("BLOB");
+  blob.Add("x'00'");
+  EXPECT_EQ(blob.column().text_at(0), "\0"s);
+}
+
+TEST(ValueReaderTest, DatesTimesAndTheirNulls) {
+  TDateTime day, time;
+  ASSERT_TRUE(TryEncodeDate(2012, 3, 4, day));
+  ASSERT_TRUE(TryEncodeTime(5, 6, 7, 800, time));
+
+  Cells stamps("DATETIME");
+  stamps.Add("2012-03-04 05:06:07.8").Add("0000-00-00").Add("garbage").Add("1899-12-30");
+  EXPECT_DOUBLE_EQ(stamps.column().datetime_at(0), day + time);
+  for (size_t row = 1; row < 4; ++row) EXPECT_TRUE(stamps.column().is_null(row)) << row;
+
+  Cells dates("DATE");
+  dates.Add("2012-03-04 05:06:07.8").Add("10:20:30").Add("1899-12-30 12:00:00");
+  EXPECT_EQ(dates.column().datetime_at(0), day);  // whole days only
+  EXPECT_TRUE(dates.column().is_null(1));         // a time alone is day 0
+  EXPECT_TRUE(dates.column().is_null(2));
+
+  Cells times("TIME");
+  times.Add("2012-03-04 05:06:07.8").Add("garbage").Add("00:00:00");
+  // Time of day only; taken off a date it is exact to the millisecond.
+  const TimeParts parts = DecodeTime(times.column().datetime_at(0));
+  EXPECT_EQ(parts.hour * 3600000 + parts.minute * 60000 + parts.second * 1000 + parts.msec,
+            ((5 * 60 + 6) * 60 + 7) * 1000 + 800);
+  EXPECT_LT(times.column().datetime_at(0), 1.0);
+  for (size_t row = 1; row < 3; ++row) {
+    EXPECT_FALSE(times.column().is_null(row)) << row;  // midnight is a time
+    EXPECT_EQ(times.column().datetime_at(row), 0.0) << row;
+  }
+}
+
+}  // namespace
