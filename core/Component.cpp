@@ -13,13 +13,17 @@ TComponent::~TComponent() {
   if (owner_ != nullptr) owner_->RemoveComponent(this);
 }
 
-void TComponent::BeginDestroy() { destroying_ = true; }
+void TComponent::BeginDestroy() {
+  destroying_ = true;
+}
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   for (TComponent* c : components_) {
     if (c->Name().size() == name.size() &&
-        std::equal(name.begin(), name.end(), c->Name().begin(),
-                   [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+        std::equal(name.begin(), name.end(), c->Name().begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        }))
       return c;
   }
   return nullptr;

@@ -1,0 +1,158 @@
+#include "core/Component.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes its destruction and every notification it gets into a log.
+class Probe : public TComponent {
+ public:
+  Probe(TComponent* owner, std::string name, Log& log) : TComponent(owner), log_(log) {
+    SetName(std::move(name));
+  }
+  ~Probe() override {
+    BeginDestroy();
+    log_.push_back("free " + Name());
+  }
+  std::vector<TComponent*> inserted;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    if (operation == opInsert) {
+      inserted.push_back(component);  // not named yet: it is being constructed
+    } else {
+      log_.push_back(Name() + " told " + component->Name() + " removed" +
+                     (Destroying() ? " while destroying" : ""));
+    }
+  }
+
+ private:
+  Log& log_;
+};
+
+// A window's five components in the window's creation order.
+const char* const kNames[] = {"Button1", "DBGrid1", "Datasource1", "ZReadOnlyQuery1",
+                              "ZConnection1"};
+
+TEST(ComponentTest, AnOwnerFreesItsComponentsMostRecentFirst) {
+  Log log;
+  auto* form = new Probe(nullptr, "Form1", log);
+  for (const char* name : kNames) new Probe(form, name, log);
+  ASSERT_EQ(form->Components().size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(form->Components()[i]->Name(), kNames[i]);
+  EXPECT_EQ(form->Components()[0]->Owner(), form);
+
+  delete form;
+  // Each one freed is announced to the ones still there, which are whole.
+  const Log expected = {
+      "free Form1",
+      "free ZConnection1",
+      "Button1 told ZConnection1 removed",
+      "DBGrid1 told ZConnection1 removed",
+      "Datasource1 told ZConnection1 removed",
+      "ZReadOnlyQuery1 told ZConnection1 removed",
+      "free ZReadOnlyQuery1",
+      "Button1 told ZReadOnlyQuery1 removed",
+      "DBGrid1 told ZReadOnlyQuery1 removed",
+      "Datasource1 told ZReadOnlyQuery1 removed",
+      "free Datasource1",
+      "Button1 told Datasource1 removed",
+      "DBGrid1 told Datasource1 removed",
+      "free DBGrid1",
+      "Button1 told DBGrid1 removed",
+      "free Button1",
+  };
+  EXPECT_EQ(log, expected);
+}
+
+TEST(ComponentTest, OwnedComponentsOfOwnedComponentsGoWithTheirOwner) {
+  Log log;
+  {
+    Probe app(nullptr, "Application", log);
+    auto* form = new Probe(&app, "Form1", log);
+    new Probe(form, "Button1", log);
+    new Probe(form, "DBGrid1", log);
+    new Probe(&app, "Form2", log);
+    log.clear();
+  }
+  const Log expected = {
+      "free Application", "free Form2",   "Form1 told Form2 removed",
+      "free Form1",       "free DBGrid1", "Button1 told DBGrid1 removed",
+      "free Button1",
+  };
+  EXPECT_EQ(log, expected);
+}
+
+TEST(ComponentTest, AComponentFreedOnItsOwnLeavesItsOwnerAndIsAnnounced) {
+  Log log;
+  auto* form = new Probe(nullptr, "Form1", log);
+  std::vector<Probe*> parts;
+  for (const char* name : kNames) parts.push_back(new Probe(form, name, log));
+
+  delete parts[2];  // Datasource1
+  const Log expected = {
+      "free Datasource1",
+      "Form1 told Datasource1 removed",
+      "Button1 told Datasource1 removed",
+      "DBGrid1 told Datasource1 removed",
+      "ZReadOnlyQuery1 told Datasource1 removed",
+      "ZConnection1 told Datasource1 removed",
+  };
+  EXPECT_EQ(log, expected);
+  ASSERT_EQ(form->Components().size(), 4u);
+  EXPECT_EQ(form->FindComponent("Datasource1"), nullptr);
+  EXPECT_EQ(form->Components()[2], parts[3]);
+
+  log.clear();
+  delete form;  // frees only the four left (a double free would show under ASan)
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.rfind("free ", 0) == 0; }),
+            5);
+}
+
+TEST(ComponentTest, ComponentsAreToldOfEachNewSibling) {
+  Log log;
+  Probe form(nullptr, "Form1", log);
+  auto* button = new Probe(&form, "Button1", log);
+  auto* grid = new Probe(&form, "DBGrid1", log);
+  auto* source = new Probe(&form, "Datasource1", log);
+  EXPECT_EQ(button->inserted, (std::vector<TComponent*>{grid, source}));
+  EXPECT_EQ(grid->inserted, (std::vector<TComponent*>{source}));
+  EXPECT_TRUE(source->inserted.empty());
+}
+
+TEST(ComponentTest, FindComponentIgnoresLetterCase) {
+  Log log;
+  Probe form(nullptr, "Form1", log);
+  new Probe(&form, "ZReadOnlyQuery1", log);
+  auto* umlaut = new Probe(&form, "Größe1", log);
+  EXPECT_EQ(form.FindComponent("zreadonlyquery1"), form.Components()[0]);
+  EXPECT_EQ(form.FindComponent("ZREADONLYQUERY1"), form.Components()[0]);
+  EXPECT_EQ(form.FindComponent("gRöße1"), umlaut);  // bytes beyond ASCII compared as they are
+  EXPECT_EQ(form.FindComponent("ZReadOnlyQuery"), nullptr);
+  EXPECT_EQ(form.FindComponent(""), nullptr);
+}
+
+TEST(ComponentTest, AnOwnerBeingFreedSaysSo) {
+  struct Watcher : TComponent {
+    Watcher(TComponent* owner, bool* seen) : TComponent(owner), seen(seen) {}
+    ~Watcher() override { *seen = Owner() != nullptr && Owner()->Destroying(); }
+    bool* seen;
+  };
+  Log log;
+  bool seen = false;
+  {
+    Probe form(nullptr, "Form1", log);
+    new Watcher(&form, &seen);
+    EXPECT_FALSE(form.Destroying());
+  }
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+#include "dataset/Field.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "MemoryDataSet.h"
+#include "core/Exceptions.h"
+#include "dataset/DateTime.h"
+#include "dataset/ValueColumn.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TDateTime DateOf(int y, int m, int d) {
+  TDateTime date = 0;
+  TryEncodeDate(y, m, d, date);
+  return date;
+}
+
+TDateTime TimeOf(int h, int n, int s) {
+  TDateTime time = 0;
+  TryEncodeTime(h, n, s, 0, time);
+  return time;
+}
+
+ValueColumn Integers(int64_t value) {
+  ValueColumn c(StorageKind::Integer);
+  c.append_integer(value);
+  return c;
+}
+ValueColumn Floats(double value) {
+  ValueColumn c(StorageKind::Float);
+  c.append_float(value);
+  return c;
+}
+ValueColumn DateTimes(double value) {
+  ValueColumn c(StorageKind::DateTime);
+  c.append_datetime(value);
+  return c;
+}
+ValueColumn Booleans(bool value) {
+  ValueColumn c(StorageKind::Boolean);
+  c.append_boolean(value);
+  return c;
+}
+ValueColumn Texts(std::string_view value) {
+  ValueColumn c(StorageKind::Text);
+  c.append_text(value);
+  return c;
+}
+ValueColumn Nulls(StorageKind kind) {
+  ValueColumn c(kind);
+  c.append_null();
+  return c;
+}
+
+struct DisplayCase {
+  TFieldType type;
+  std::function<ValueColumn()> values;
+  std::string text;
+  int precision = 15;
+};
+
+TEST(FieldTest, DisplayTextByKind) {
+  const DisplayCase cases[] = {
+      {ftString, [] { return Texts("Widerstand 10k"); }, "Widerstand 10k"},
+      {ftString, [] { return Texts(""); }, ""},
+      {ftSmallint, [] { return Integers(-56); }, "-56"},
+      {ftInteger, [] { return Integers(-1294967296); }, "-1294967296"},
+      {ftLargeint, [] { return Integers(std::numeric_limits<int64_t>::min()); },
+       "-9223372036854775808"},
+      {ftFloat, [] { return Floats(3.14159); }, "3.1", 2},
+      {ftFloat, [] { return Floats(1234.5); }, "1234.5", 10},
+      {ftFloat, [] { return Floats(12.5); }, "12.5"},
+      {ftFloat, [] { return Floats(150); }, "1.5E2", 2},
+      {ftBoolean, [] { return Booleans(true); }, "True"},
+      {ftBoolean, [] { return Booleans(false); }, "False"},
+      {ftDate, [] { return DateTimes(DateOf(2013, 5, 17)); }, "17-5-13"},
+      {ftTime, [] { return DateTimes(TimeOf(10, 20, 30)); }, "10:20:30"},
+      {ftDateTime, [] { return DateTimes(DateOf(2013, 5, 17)); }, "17-5-13"},
+      {ftDateTime, [] { return DateTimes(DateOf(2013, 5, 17) + TimeOf(14, 3, 9)); },
+       "17-5-13 14:03:09"},
+      // Placeholders, never the content.
+      {ftMemo, [] { return Texts("long note"); }, "(MEMO)"},
+      {ftMemo, [] { return Texts(""); }, "(MEMO)"},
+      {ftBlob, [] { return Texts("\x89PNG"); }, "(blob)"},
+      // Bytes as stored, zero bytes included.
+      {ftBytes, [] { return Texts("ab\0c\xff"s); }, "ab\0c\xff"s},
+      // Null shows nothing, except for the object kinds.
+      {ftString, [] { return Nulls(StorageKind::Text); }, ""},
+      {ftInteger, [] { return Nulls(StorageKind::Integer); }, ""},
+      {ftFloat, [] { return Nulls(StorageKind::Float); }, ""},
+      {ftBoolean, [] { return Nulls(StorageKind::Boolean); }, ""},
+      {ftDate, [] { return Nulls(StorageKind::DateTime); }, ""},
+      {ftTime, [] { return Nulls(StorageKind::DateTime); }, ""},
+      {ftDateTime, [] { return Nulls(StorageKind::DateTime); }, ""},
+      {ftBytes, [] { return Nulls(StorageKind::Text); }, ""},
+      {ftMemo, [] { return Nulls(StorageKind::Text); }, "(memo)"},
+      {ftBlob, [] { return Nulls(StorageKind::Text); }, "(blob)"},
+  };
+  for (const DisplayCase& c : cases) {
+    const ValueColumn values = c.values();
+    TField field(nullptr, "F", c.type);
+    field.SetPrecision(c.precision);
+    field.Bind(&values);
+    EXPECT_EQ(field.DisplayTextAt(0), c.text) << FieldTypeName(c.type);
+  }
+}
+
+TEST(FieldTest, RowsWithoutAValueReadAsNull) {
+  const ValueColumn values = Integers(7);
+  TField bound(nullptr, "n", ftInteger);
+  bound.Bind(&values);
+  TField unbound(nullptr, "n", ftInteger);
+  TField memo(nullptr, "m", ftMemo);
+  for (int64_t row : {int64_t{-1}, int64_t{1}, std::numeric_limits<int64_t>::max(),
+                      std::numeric_limits<int64_t>::min()}) {
+    EXPECT_TRUE(bound.IsNullAt(row)) << row;
+    EXPECT_EQ(bound.DisplayTextAt(row), "") << row;
+    EXPECT_EQ(bound.AsLargeIntAt(row), 0) << row;
+    EXPECT_EQ(memo.DisplayTextAt(row), "(memo)") << row;
+  }
+  EXPECT_FALSE(bound.IsNullAt(0));
+  EXPECT_TRUE(unbound.IsNullAt(0));
+  EXPECT_EQ(unbound.DisplayTextAt(0), "");
+  EXPECT_EQ(unbound.AsStringAt(0), "");
+}
+
+TEST(FieldTest, DisplayWidthAlignmentAndLabel) {
+  struct Case {
+    TFieldType type;
+    int size;
+    int width;
+    TAlignment alignment;
+  };
+  const Case cases[] = {
+      {ftString, 33, 33, taLeftJustify},  {ftSmallint, 0, 10, taRightJustify},
+      {ftInteger, 0, 10, taRightJustify}, {ftLargeint, 0, 10, taRightJustify},
+      {ftFloat, 0, 10, taRightJustify},   {ftBoolean, 0, 5, taLeftJustify},
+      {ftDate, 0, 10, taLeftJustify},     {ftTime, 0, 10, taLeftJustify},
+      {ftDateTime, 0, 10, taLeftJustify}, {ftBytes, 16, 10, taLeftJustify},
+      {ftMemo, 0, 10, taLeftJustify},     {ftBlob, 0, 10, taLeftJustify},
+  };
+  for (const Case& c : cases) {
+    TField field(nullptr, "F", c.type);
+    field.SetSize(c.size);
+    EXPECT_EQ(field.DisplayWidth(), c.width) << FieldTypeName(c.type);
+    EXPECT_EQ(field.Alignment(), c.alignment) << FieldTypeName(c.type);
+    field.SetDisplayWidth(0);
+    EXPECT_EQ(field.DisplayWidth(), 0) << FieldTypeName(c.type);
+  }
+
+  TField field(nullptr, "name", ftString);
+  EXPECT_EQ(field.DisplayLabel(), "name");
+  field.SetDisplayLabel("Bezeichnung");
+  EXPECT_EQ(field.DisplayLabel(), "Bezeichnung");
+  field.SetDisplayLabel("");
+  EXPECT_EQ(field.DisplayLabel(), "name");
+}
+
+TEST(FieldTest, ValuesAsOtherKinds) {
+  const ValueColumn ints = Integers(-42);
+  const ValueColumn floats = Floats(2.5);
+  const ValueColumn bools = Booleans(true);
+  const ValueColumn dates = DateTimes(DateOf(2013, 5, 17) + 0.5);
+  const ValueColumn number_text = Texts("123");
+  const ValueColumn float_text = Texts("-1.25e2");
+  const ValueColumn bool_text = Texts("tRuE");
+  const ValueColumn memo_text = Texts("note");
+  auto field = [](TFieldType type, const ValueColumn& values, int precision = 2) {
+    TField f(nullptr, "F", type);
+    f.SetPrecision(precision);
+    f.Bind(&values);
+    return f;
+  };
+
+  EXPECT_EQ(field(ftInteger, ints).AsLargeIntAt(0), -42);
+  EXPECT_EQ(field(ftInteger, ints).AsFloatAt(0), -42.0);
+  EXPECT_TRUE(field(ftInteger, ints).AsBooleanAt(0));
+  EXPECT_EQ(field(ftInteger, ints).AsStringAt(0), "-42");
+  EXPECT_EQ(field(ftFloat, floats).AsLargeIntAt(0), 3);  // nearest, half away from zero
+  EXPECT_EQ(field(ftFloat, floats).AsFloatAt(0), 2.5);
+  EXPECT_EQ(field(ftFloat, Floats(1.0 / 3), 2).AsStringAt(0), "0.333333333333333");
+  EXPECT_EQ(field(ftBoolean, bools).AsLargeIntAt(0), 1);
+  EXPECT_EQ(field(ftBoolean, bools).AsStringAt(0), "True");
+  EXPECT_EQ(field(ftDateTime, dates).AsDateTimeAt(0), DateOf(2013, 5, 17) + 0.5);
+  EXPECT_EQ(field(ftDateTime, dates).AsStringAt(0), "17-5-13 12:00:00");
+  EXPECT_EQ(field(ftDate, dates).AsStringAt(0), "17-5-13");
+  EXPECT_EQ(field(ftString, number_text).AsLargeIntAt(0), 123);
+  EXPECT_EQ(field(ftString, float_text).AsFloatAt(0), -125.0);
+  EXPECT_TRUE(field(ftString, bool_text).AsBooleanAt(0));
+  EXPECT_EQ(field(ftMemo, memo_text).AsStringAt(0), "note");  // content, not "(MEMO)"
+
+  // Conversions that do not make sense fail with the field's name.
+  const std::function<void()> failing[] = {
+      [&] { field(ftString, memo_text).AsLargeIntAt(0); },
+      [&] { field(ftString, Texts("12 ")).AsLargeIntAt(0); },
+      [&] { field(ftString, Texts("1,5")).AsFloatAt(0); },
+      [&] { field(ftString, memo_text).AsBooleanAt(0); },
+      [&] { field(ftString, memo_text).AsDateTimeAt(0); },
+      [&] { field(ftBoolean, bools).AsDateTimeAt(0); },
+      [&] { field(ftDate, dates).AsBooleanAt(0); },
+      [&] { field(ftFloat, Floats(1e19)).AsLargeIntAt(0); },
+      [&] { field(ftFloat, Floats(std::numeric_limits<double>::quiet_NaN())).AsLargeIntAt(0); },
+  };
+  for (size_t i = 0; i < std::size(failing); ++i) {
+    try {
+      failing[i]();
+      ADD_FAILURE() << "case " << i << " did not fail";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.Message()).rfind("F : cannot be read as ", 0), 0u) << e.Message();
+    }
+  }
+}
+
+TEST(FieldTest, CurrentRecordValuesFollowTheDataSet) {
+  MemoryDataSet set;
+  ValueColumn names(StorageKind::Text);
+  names.append_text("R1");
+  names.append_null();
+  names.append_text("C7");
+  set.AddColumn("name", ftString, std::move(names));
+
+  TField detached(nullptr, "x", ftString);
+  EXPECT_TRUE(detached.IsNull());
+
+  set.Open();
+  TField* name = set.FieldByName("NAME");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->DataSet(), &set);
+  EXPECT_EQ(name->DisplayText(), "R1");
+  set.Next();
+  EXPECT_TRUE(name->IsNull());
+  EXPECT_EQ(name->AsString(), "");
+  set.Last();
+  EXPECT_EQ(name->AsString(), "C7");
+}
+
+TEST(FieldTest, CurrentRecordValuesOfAnEmptySetAreNull) {
+  MemoryDataSet set;
+  set.AddColumn("n", ftInteger, ValueColumn(StorageKind::Integer));
+  set.Open();
+  TField* n = set.Fields().at(0).get();
+  EXPECT_TRUE(n->IsNull());
+  EXPECT_EQ(n->DisplayText(), "");
+  EXPECT_EQ(n->AsLargeInt(), 0);
+  EXPECT_EQ(n->AsFloat(), 0.0);
+  EXPECT_FALSE(n->AsBoolean());
+  EXPECT_EQ(n->AsDateTime(), 0.0);
+}
+
+}  // namespace
