@@ -1,0 +1,29 @@
+#include "grid/CellContent.h"
+
+#include "dataset/Field.h"
+
+CellContent TitleContent(const GridColumn& column) {
+  CellContent cell;
+  cell.kind = CellContent::Kind::Text;
+  cell.text = column.title;
+  cell.alignment = column.title_alignment;
+  return cell;
+}
+
+CellContent DataContent(const GridColumn& column, int64_t record, int64_t record_count) {
+  CellContent cell;
+  if (record < 0 || record >= record_count) return cell;
+  const TField& field = *column.field;
+  cell.alignment = column.alignment;
+  cell.text = field.DisplayTextAt(record);
+  if (column.style == CellStyle::CheckBox) {
+    cell.kind = CellContent::Kind::CheckBox;
+    if (field.IsNullAt(record))
+      cell.check = CheckState::Greyed;
+    else
+      cell.check = field.AsBooleanAt(record) ? CheckState::Ticked : CheckState::Cleared;
+  } else {
+    cell.kind = CellContent::Kind::Text;
+  }
+  return cell;
+}

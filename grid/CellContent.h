@@ -1,0 +1,24 @@
+// What one cell of the grid shows, independent of how it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dataset/FieldType.h"
+#include "grid/GridColumn.h"
+
+enum class CheckState { Cleared, Ticked, Greyed };
+
+struct CellContent {
+  enum class Kind { Blank, Text, CheckBox };
+  Kind kind = Kind::Blank;
+  std::string text;  // Text cells; check-box cells carry their display text for readers
+  TAlignment alignment = taLeftJustify;
+  CheckState check = CheckState::Cleared;
+};
+
+// The title cell of `column`.
+CellContent TitleContent(const GridColumn& column);
+// The data cell of `column` for the record at 0-based `record`; a record
+// outside 0..record_count-1 (the blank row of an empty set) is blank.
+CellContent DataContent(const GridColumn& column, int64_t record, int64_t record_count);

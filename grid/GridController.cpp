@@ -1,0 +1,531 @@
+// Index
+//   [SECTION] Settings and data events
+//   [SECTION] State and content
+//   [SECTION] Keyboard
+//   [SECTION] Mouse
+//   [SECTION] Scroll bars
+//   [SECTION] Editor
+//   [SECTION] Moving and keeping things in view
+#include "grid/GridController.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "dataset/DataSet.h"
+#include "dataset/Field.h"
+
+namespace {
+
+// Pointer travel before a press on a title becomes a column move.
+constexpr int kDragThreshold = 4;
+
+}  // namespace
+
+GridController::GridController(const TextMeasurer* measurer) : measurer_(measurer) {}
+
+// [SECTION] Settings and data events
+
+void GridController::SetMeasurer(const TextMeasurer* measurer) {
+  measurer_ = measurer;
+  Layout();
+}
+
+void GridController::SetMetrics(const GridMetrics& metrics) {
+  metrics_ = metrics;
+  Layout();
+}
+
+void GridController::SetSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  CloseEditor();
+  Layout();
+}
+
+void GridController::DataOpened(TDataSet& dataset) {
+  CloseEditor();
+  dataset_ = &dataset;
+  columns_.Build(dataset, read_only_, measurer_);
+  current_column_ = 0;
+  top_ = 0;
+  h_offset_ = 0;
+  thumb_tracking_ = false;
+  drag_ = {};
+  Layout();
+  if (hooks_.opened) hooks_.opened();
+}
+
+void GridController::DataClosed() {
+  CloseEditor();
+  const bool was_open = dataset_ != nullptr;
+  dataset_ = nullptr;
+  columns_.Clear();
+  current_column_ = 0;
+  top_ = 0;
+  h_offset_ = 0;
+  thumb_tracking_ = false;
+  drag_ = {};
+  Changed();
+  if (was_open && hooks_.closed) hooks_.closed();
+}
+
+void GridController::DataScrolled() {
+  CloseEditor();
+  KeepRecordVisible();
+  Changed();
+}
+
+void GridController::DataChanged() {
+  if (dataset_ == nullptr) return;
+  CloseEditor();
+  // Fields added, removed or hidden call for new columns; otherwise the
+  // columns (with any order and widths the user gave them) stay.
+  std::set<const TField*> visible;
+  for (const auto& field : dataset_->Fields())
+    if (field->Visible()) visible.insert(field.get());
+  std::set<const TField*> shown;
+  for (const GridColumn& column : columns_.All()) shown.insert(column.field);
+  if (visible != shown) {
+    columns_.Build(*dataset_, read_only_, measurer_);
+    current_column_ = 0;
+  }
+  Layout();
+}
+
+// [SECTION] State and content
+
+GridGeometry GridController::Geometry() const {
+  return GridGeometry(metrics_, width_, height_, columns_, h_offset_);
+}
+
+int64_t GridController::RecordCount() const {
+  return dataset_ != nullptr ? dataset_->RecordCount() : 0;
+}
+
+int64_t GridController::CurrentRecord() const {
+  return Showing() ? dataset_->CurrentIndex() : -1;
+}
+
+int GridController::CurrentRow() const {
+  if (!Showing()) return -1;
+  const int64_t record = dataset_->CurrentIndex();
+  return record < 0 ? 0 : static_cast<int>(record - top_);
+}
+
+int GridController::RowsShown() const {
+  if (!Showing()) return 1;
+  const int64_t left = RecordCount() - top_;
+  return static_cast<int>(std::clamp<int64_t>(left, 1, Geometry().PartialRows()));
+}
+
+int64_t GridController::RecordAtRow(int row) const {
+  if (!Showing() || row < 0) return -1;
+  const int64_t record = top_ + row;
+  return record < RecordCount() ? record : -1;
+}
+
+CellContent GridController::TitleCell(int column) const {
+  if (!Showing() || column < 0 || column >= columns_.Count()) return {};
+  return TitleContent(columns_.At(column));
+}
+
+CellContent GridController::DataCell(int row, int column) const {
+  if (!Showing() || column < 0 || column >= columns_.Count()) return {};
+  return DataContent(columns_.At(column), RecordAtRow(row), RecordCount());
+}
+
+std::string GridController::CellText(int64_t record, int column) const {
+  if (!Showing() || column < 0 || column >= columns_.Count()) return {};
+  if (record < 0 || record >= RecordCount()) return {};
+  return columns_.At(column).field->DisplayTextAt(record);
+}
+
+bool GridController::IndicatorMarked(int row) const {
+  return Showing() && row == CurrentRow();
+}
+
+bool GridController::IsCurrentCell(int row, int column) const {
+  return Showing() && row == CurrentRow() && column == current_column_;
+}
+
+// [SECTION] Keyboard
+
+KeyResult GridController::KeyPress(GridKey key, KeyModifiers modifiers) {
+  if (editor_open_) return EditorKeyPress(key, modifiers);
+  if (key == GridKey::Tab) return Showing() ? Tab(modifiers.shift) : KeyResult::PassOn;
+  if (key == GridKey::Other) return KeyResult::PassOn;
+  if (!Showing()) return KeyResult::Handled;
+  const int rows = Geometry().VisibleRows();
+  switch (key) {
+    case GridKey::Up:
+      MoveBy(-1);
+      break;
+    case GridKey::Down:
+      MoveBy(1);
+      break;
+    case GridKey::PageUp:
+      MoveBy(-rows);
+      break;
+    case GridKey::PageDown:
+      MoveBy(rows);
+      break;
+    case GridKey::Left:
+      SetColumn(current_column_ - 1);
+      break;
+    case GridKey::Right:
+      SetColumn(current_column_ + 1);
+      break;
+    case GridKey::Home:
+      modifiers.ctrl ? First() : SetColumn(0);
+      break;
+    case GridKey::End:
+      modifiers.ctrl ? Last() : SetColumn(columns_.Count() - 1);
+      break;
+    case GridKey::Enter:
+    case GridKey::F2:
+      if (CanOpenEditor()) OpenEditor(false);
+      break;
+    // Typing, Backspace, Insert, Delete (also with Ctrl), Space on a check
+    // box, Escape and the clipboard keys change nothing: the set is never
+    // edited, and nothing is said about it.
+    default:
+      break;
+  }
+  return KeyResult::Handled;
+}
+
+KeyResult GridController::Tab(bool backwards) {
+  const int last_column = columns_.Count() - 1;
+  if (!backwards) {
+    if (current_column_ < last_column) {
+      SetColumn(current_column_ + 1);
+      return KeyResult::Handled;
+    }
+    const int64_t records_below = RecordCount() - top_;
+    const int bottom_row =
+        static_cast<int>(std::clamp<int64_t>(records_below, 1, Geometry().VisibleRows())) - 1;
+    if (CurrentRow() >= bottom_row) return KeyResult::PassOn;
+    SetColumn(0);
+    MoveBy(1);
+    return KeyResult::Handled;
+  }
+  if (current_column_ > 0) {
+    SetColumn(current_column_ - 1);
+    return KeyResult::Handled;
+  }
+  if (CurrentRow() <= 0) return KeyResult::PassOn;
+  SetColumn(last_column);
+  MoveBy(-1);
+  return KeyResult::Handled;
+}
+
+void GridController::FocusChanged(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Changed();
+  if (focused && hooks_.focus_gained) hooks_.focus_gained();
+}
+
+// [SECTION] Mouse
+
+void GridController::MousePress(int x, int y, MouseButton button) {
+  if (button != MouseButton::Left || !Showing()) return;
+  const GridGeometry geometry = Geometry();
+  const int border = geometry.TitleBorderAt(x, y);
+  if (border >= 0) {
+    CloseEditor();
+    drag_ = {DragKind::Resize, border, x, columns_.At(border).width};
+    return;
+  }
+  const GridHit hit = geometry.HitTest(x, y);
+  switch (hit.area) {
+    case GridArea::Title:
+      drag_ = {DragKind::Pending, hit.column, x, 0};  // a click on a title never sorts
+      break;
+    case GridArea::Cell:
+      ClickCell(hit.row, hit.column);
+      break;
+    case GridArea::Indicator: {
+      const int64_t record = RecordAtRow(hit.row);
+      if (record >= 0) {
+        CloseEditor();
+        MoveBy(record - dataset_->CurrentIndex());
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void GridController::ClickCell(int row, int column) {
+  const int64_t record = RecordAtRow(row);
+  const bool blank_row = RecordCount() == 0 && row == 0;
+  if (record < 0 && !blank_row) return;  // below the last row
+  if (row == CurrentRow() && column == current_column_) {
+    if (!editor_open_ && CanOpenEditor()) OpenEditor(true);
+    return;
+  }
+  CloseEditor();
+  SetColumn(column);
+  if (record >= 0) MoveBy(record - dataset_->CurrentIndex());
+}
+
+void GridController::MouseMotion(int x, int /*y*/) {
+  switch (drag_.kind) {
+    case DragKind::Resize:
+      columns_.Resize(drag_.column, drag_.start_width + (x - drag_.start_x));
+      ClampHOffset();
+      Changed();
+      break;
+    case DragKind::Pending:
+      if (std::abs(x - drag_.start_x) > kDragThreshold) {
+        CloseEditor();
+        drag_.kind = DragKind::Move;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GridController::MouseRelease(int x, int y, MouseButton button) {
+  if (button != MouseButton::Left) return;
+  MouseMotion(x, y);
+  const Drag drag = drag_;
+  drag_ = {};
+  if (drag.kind != DragKind::Move || !Showing()) return;
+  // Drop onto the column under the pointer; beyond either end, the end.
+  const GridGeometry geometry = Geometry();
+  int target = geometry.HitTest(std::clamp(x, 0, std::max(0, width_ - 1)), 0).column;
+  if (target < 0)
+    target = x < metrics_.indicator_width ? geometry.VisibleColumns().first : columns_.Count() - 1;
+  if (target == drag.column) return;
+  const TField* current = columns_.At(current_column_).field;
+  columns_.Move(drag.column, target);
+  for (int c = 0; c < columns_.Count(); ++c)
+    if (columns_.At(c).field == current) current_column_ = c;
+  Changed();
+}
+
+bool GridController::OverTitleBorder(int x, int y) const {
+  return Showing() && Geometry().TitleBorderAt(x, y) >= 0;
+}
+
+void GridController::Wheel(int notches) {
+  if (!Showing() || notches == 0) return;
+  CloseEditor();
+  MoveBy(notches);
+}
+
+// [SECTION] Scroll bars
+
+ScrollRange GridController::VerticalRange() const {
+  const int64_t count = RecordCount();
+  if (!Showing() || count == 0) return {};
+  const int rows = Geometry().VisibleRows();
+  const int64_t value = thumb_tracking_ ? thumb_value_ : std::max<int64_t>(0, CurrentRecord());
+  return {count - 1 + rows, rows, value, rows};
+}
+
+ScrollRange GridController::HorizontalRange() const {
+  if (!Showing()) return {};
+  const GridGeometry geometry = Geometry();
+  const int64_t page = geometry.DataWidth();
+  return {std::max(columns_.TotalWidth(), page), page, h_offset_, page};
+}
+
+void GridController::VerticalScroll(ScrollAction action, int64_t value) {
+  if (!Showing()) return;
+  CloseEditor();
+  const int rows = Geometry().VisibleRows();
+  switch (action) {
+    case ScrollAction::LineUp:
+      MoveBy(-1);
+      break;
+    case ScrollAction::LineDown:
+      MoveBy(1);
+      break;
+    case ScrollAction::PageUp:
+      MoveBy(-rows);
+      break;
+    case ScrollAction::PageDown:
+      MoveBy(rows);
+      break;
+    case ScrollAction::Top:
+      First();
+      break;
+    case ScrollAction::Bottom:
+      Last();
+      break;
+    case ScrollAction::Track:
+      // The data set moves only when the thumb is let go.
+      thumb_tracking_ = true;
+      thumb_value_ = std::clamp<int64_t>(value, 0, std::max<int64_t>(0, RecordCount() - 1));
+      break;
+    case ScrollAction::Release: {
+      const int64_t last = RecordCount() - 1;
+      const int64_t target = std::clamp<int64_t>(value, 0, std::max<int64_t>(0, last));
+      thumb_tracking_ = false;
+      if (target == 0)
+        First();
+      else if (target == last)
+        Last();
+      else
+        MoveBy(target - dataset_->CurrentIndex());
+      Changed();
+      break;
+    }
+  }
+}
+
+void GridController::HorizontalScrollTo(int64_t offset) {
+  if (!Showing()) return;
+  const int64_t clamped = std::clamp<int64_t>(offset, 0, Geometry().MaxHOffset());
+  if (clamped == h_offset_) return;
+  CloseEditor();
+  h_offset_ = clamped;
+  Changed();
+}
+
+// [SECTION] Editor
+
+bool GridController::CanOpenEditor() const {
+  if (!Showing()) return false;
+  const GridColumn& column = columns_.At(current_column_);
+  // A check box has no text to show; a read-only column opens nothing.
+  return !column.read_only && column.style != CellStyle::CheckBox;
+}
+
+void GridController::OpenEditor(bool select_all) {
+  editor_open_ = true;
+  editor_select_all_ = select_all;
+  editor_text_ = CellText(CurrentRecord(), current_column_);
+  if (hooks_.editor_changed) hooks_.editor_changed();
+}
+
+void GridController::CloseEditor() {
+  if (!editor_open_) return;
+  editor_open_ = false;
+  editor_select_all_ = false;
+  editor_text_.clear();
+  if (hooks_.editor_changed) hooks_.editor_changed();
+}
+
+KeyResult GridController::EditorKeyPress(GridKey key, KeyModifiers modifiers) {
+  switch (key) {
+    case GridKey::Escape:
+      CloseEditor();
+      return KeyResult::Handled;
+    case GridKey::Enter:
+      // Moves on like Tab; at the grid's last cell it only closes.
+      CloseEditor();
+      Tab(false);
+      return KeyResult::Handled;
+    case GridKey::Tab:
+    case GridKey::Up:
+    case GridKey::Down:
+    case GridKey::PageUp:
+    case GridKey::PageDown:
+      CloseEditor();
+      return KeyPress(key, modifiers);
+    case GridKey::Home:
+    case GridKey::End:
+      if (modifiers.ctrl) {
+        CloseEditor();
+        return KeyPress(key, modifiers);
+      }
+      return KeyResult::PassOn;  // the editor's own caret movement
+    case GridKey::Left:
+    case GridKey::Right:
+      return KeyResult::PassOn;
+    case GridKey::Other:
+      return KeyResult::PassOn;
+    // Every typed character, Backspace, Delete, Insert, Space and the
+    // clipboard keys are refused.
+    default:
+      return KeyResult::Handled;
+  }
+}
+
+// [SECTION] Moving and keeping things in view
+
+void GridController::MoveBy(int64_t distance) {
+  if (distance != 0) dataset_->MoveBy(distance);
+  // The set reports Scrolled through the data source; settle here as well in
+  // case nothing reports back.
+  KeepRecordVisible();
+  Changed();
+}
+
+void GridController::First() {
+  dataset_->First();
+  KeepRecordVisible();
+  Changed();
+}
+
+void GridController::Last() {
+  dataset_->Last();
+  KeepRecordVisible();
+  Changed();
+}
+
+void GridController::SetColumn(int column) {
+  current_column_ = std::clamp(column, 0, columns_.Count() - 1);
+  EnsureColumnVisible();
+  Changed();
+}
+
+void GridController::Layout() {
+  if (Showing()) {
+    columns_.ApplyWidthRule(measurer_);
+    current_column_ = std::clamp(current_column_, 0, columns_.Count() - 1);
+  }
+  KeepRecordVisible();
+  ClampHOffset();
+  Changed();
+}
+
+void GridController::KeepRecordVisible() {
+  if (!Showing()) {
+    top_ = 0;
+    return;
+  }
+  const int64_t rows = Geometry().VisibleRows();
+  const int64_t count = RecordCount();
+  const int64_t current = std::max<int64_t>(0, dataset_->CurrentIndex());
+  if (current < top_)
+    top_ = current;
+  else if (current >= top_ + rows)
+    top_ = current - rows + 1;
+  // No empty room below the last record while records above are hidden.
+  top_ = std::clamp<int64_t>(top_, 0, std::max<int64_t>(0, count - rows));
+}
+
+void GridController::ClampHOffset() {
+  h_offset_ = Showing() ? std::clamp<int64_t>(h_offset_, 0, Geometry().MaxHOffset()) : 0;
+}
+
+void GridController::EnsureColumnVisible() {
+  const int64_t left = columns_.Left(current_column_);
+  const int64_t right = columns_.Right(current_column_);
+  const int64_t room = Geometry().DataWidth();
+  if (right - left >= room || left < h_offset_)
+    h_offset_ = left;
+  else if (right > h_offset_ + room)
+    h_offset_ = right - room;
+  ClampHOffset();
+}
+
+void GridController::Changed() {
+  if (hooks_.view_changed) hooks_.view_changed();
+  const int64_t record = CurrentRecord();
+  const int column = CurrentColumn();
+  if (record != reported_record_ || column != reported_column_) {
+    reported_record_ = record;
+    reported_column_ = column;
+    if (hooks_.current_cell_changed) hooks_.current_cell_changed();
+  }
+}

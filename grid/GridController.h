@@ -1,0 +1,159 @@
+// The grid's behaviour without any toolkit: which columns and rows it shows,
+// what each cell holds, the current cell, and how keys, clicks, the wheel
+// and the scroll bars move through the data set. It never asks the data set
+// to edit; the in-place editor it opens only shows a cell's text.
+//
+// Rows are counted from the top row shown (row 0 is the first data row
+// under the titles); records are 0-based indexes into the data set; columns
+// are screen positions.
+//
+// Call flow:
+//   widget event -> KeyPress / MousePress / Wheel / VerticalScroll ...
+//     -> TDataSet::MoveBy / First / Last (the set then reports Scrolled)
+//     -> DataScrolled -> keep the current record in view -> hooks
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "grid/CellContent.h"
+#include "grid/GridColumns.h"
+#include "grid/GridGeometry.h"
+#include "grid/GridHooks.h"
+#include "grid/GridInput.h"
+#include "grid/TextMeasurer.h"
+
+class TDataSet;
+
+class GridController {
+ public:
+  // `measurer` (may be null: no drawing surface) must outlive the controller.
+  explicit GridController(const TextMeasurer* measurer = nullptr);
+
+  // [Settings]
+  // Measures in the grid's font from now on (null: no drawing surface).
+  void SetMeasurer(const TextMeasurer* measurer);
+  void SetHooks(GridHooks hooks) { hooks_ = std::move(hooks); }
+  void SetMetrics(const GridMetrics& metrics);
+  const GridMetrics& Metrics() const { return metrics_; }
+  // Size of the cell area, scroll bars excluded.
+  void SetSize(int width, int height);
+  // The grid's own ReadOnly: makes every column read-only from the next open.
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
+  bool ReadOnly() const { return read_only_; }
+
+  // [Data events] as the data source reports them.
+  void DataOpened(TDataSet& dataset);
+  void DataClosed();
+  void DataScrolled();
+  void DataChanged();
+
+  // [State]
+  TDataSet* DataSet() const { return dataset_; }
+  // An open data set with at least one visible field; otherwise the grid is
+  // the empty grid.
+  bool Showing() const { return dataset_ != nullptr && !columns_.Empty(); }
+  const GridColumns& Columns() const { return columns_; }
+  GridGeometry Geometry() const;
+  int64_t RecordCount() const;
+  // -1 while not showing.
+  int CurrentColumn() const { return Showing() ? current_column_ : -1; }
+  // The current record, -1 when there is none.
+  int64_t CurrentRecord() const;
+  // The row of the current record (0 for the blank row of an empty set), -1
+  // while not showing.
+  int CurrentRow() const;
+  int64_t TopRecord() const { return top_; }
+  int64_t HOffset() const { return h_offset_; }
+  // Data rows laid out, partly visible ones included; at least 1.
+  int RowsShown() const;
+  // The record a row shows, -1 for a blank row.
+  int64_t RecordAtRow(int row) const;
+  bool Focused() const { return focused_; }
+
+  // [Content]
+  CellContent TitleCell(int column) const;
+  CellContent DataCell(int row, int column) const;
+  // The display text of a record's cell ("" when there is none).
+  std::string CellText(int64_t record, int column) const;
+  bool IndicatorMarked(int row) const;
+  bool IsCurrentCell(int row, int column) const;
+
+  // [Keyboard] Keys for the grid, or for its editor while that is open.
+  KeyResult KeyPress(GridKey key, KeyModifiers modifiers = {});
+  void FocusChanged(bool focused);
+
+  // [Mouse] in cell-area coordinates.
+  void MousePress(int x, int y, MouseButton button);
+  void MouseMotion(int x, int y);
+  void MouseRelease(int x, int y, MouseButton button);
+  // Whether the pointer would grab a title border for resizing.
+  bool OverTitleBorder(int x, int y) const;
+  // Positive notches scroll down.
+  void Wheel(int notches);
+
+  // [Scroll bars] The vertical bar stands for the position in the data set.
+  ScrollRange VerticalRange() const;
+  ScrollRange HorizontalRange() const;
+  // `value` is the thumb position for Track and Release.
+  void VerticalScroll(ScrollAction action, int64_t value = 0);
+  bool ThumbTracking() const { return thumb_tracking_; }
+  void HorizontalScrollTo(int64_t offset);
+
+  // [Editor] shows the current cell's text and refuses changes.
+  bool EditorOpen() const { return editor_open_; }
+  const std::string& EditorText() const { return editor_text_; }
+  // Opened by a click: the whole text starts selected.
+  bool EditorSelectsAll() const { return editor_select_all_; }
+  void CloseEditor();
+
+ private:
+  enum class DragKind { None, Pending, Move, Resize };
+  struct Drag {
+    DragKind kind = DragKind::None;
+    int column = -1;
+    int start_x = 0;
+    int start_width = 0;
+  };
+
+  bool CanOpenEditor() const;
+  void OpenEditor(bool select_all);
+  KeyResult EditorKeyPress(GridKey key, KeyModifiers modifiers);
+  KeyResult Tab(bool backwards);
+  void MoveBy(int64_t distance);
+  void First();
+  void Last();
+  void SetColumn(int column);
+  void ClickCell(int row, int column);
+  void Layout();
+  void KeepRecordVisible();
+  void ClampHOffset();
+  void EnsureColumnVisible();
+  void Changed();
+
+  const TextMeasurer* measurer_;
+  GridHooks hooks_;
+  GridMetrics metrics_;
+  int width_ = 0;
+  int height_ = 0;
+  bool read_only_ = false;
+  bool focused_ = false;
+
+  TDataSet* dataset_ = nullptr;
+  GridColumns columns_;
+  int current_column_ = 0;
+  int64_t top_ = 0;
+  int64_t h_offset_ = 0;
+
+  bool thumb_tracking_ = false;
+  int64_t thumb_value_ = 0;
+  Drag drag_;
+
+  bool editor_open_ = false;
+  bool editor_select_all_ = false;
+  std::string editor_text_;
+
+  // The current cell last reported through current_cell_changed.
+  int64_t reported_record_ = -1;
+  int reported_column_ = -1;
+};

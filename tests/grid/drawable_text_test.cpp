@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grid/DrawableText.h"
+
+namespace {
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+struct TextCase {
+  const char* what;
+  std::string input;
+  size_t max_chars;
+  std::string expected;
+};
+
+TEST(DrawableText, MakesValidUtf8AndCapsCharacters) {
+  const TextCase cases[] = {
+      // Bad input first.
+      {"stray continuation byte", "a\x80z", 10, "a" + kFffd + "z"},
+      {"byte never used in UTF-8", "\xFF", 10, kFffd},
+      {"sequence cut at the end", "ab\xC3", 10, "ab" + kFffd},
+      {"sequence cut by ASCII", "\xE2\x82z", 10, kFffd + kFffd + "z"},
+      {"overlong form of '/'", "\xC0\xAF", 10, kFffd + kFffd},
+      {"overlong three-byte form", "\xE0\x80\xAF", 10, kFffd + kFffd + kFffd},
+      {"UTF-16 surrogate", "\xED\xA0\x80", 10, kFffd + kFffd + kFffd},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 10, kFffd + kFffd + kFffd + kFffd},
+      {"zero byte", std::string("a\0b", 3), 10, "a" + kFffd + "b"},
+      // Good input.
+      {"empty", "", 10, ""},
+      {"ASCII", "Widerstand 10k", 100, "Widerstand 10k"},
+      {"two-, three- and four-byte characters", "ä€😀", 10, "ä€😀"},
+      {"highest code point", "\xF4\x8F\xBF\xBF", 10, "\xF4\x8F\xBF\xBF"},
+      // The cap counts characters, replacements included.
+      {"cap in characters", "äöüß", 2, "äö"},
+      {"cap counts a replacement as one", "\xFF\xFFz", 2, kFffd + kFffd},
+      {"cap 0", "abc", 0, ""},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(DrawableText(c.input, c.max_chars), c.expected) << c.what;
+}
+
+}  // namespace

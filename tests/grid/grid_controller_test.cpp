@@ -1,0 +1,447 @@
+// The grid's behaviour on a real in-memory data set: the empty grid, opening
+// and closing, keyboard, mouse, wheel and scroll-bar navigation, and the
+// refusal of every editing gesture.
+#include <gtest/gtest.h>
+
+#include "core/Exceptions.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+using Pair = std::pair<int64_t, int>;
+
+void ExpectEmptyGrid(const GridController& grid) {
+  const GridGeometry g = grid.Geometry();
+  EXPECT_FALSE(grid.Showing());
+  EXPECT_EQ(g.ColumnCount(), 1);
+  EXPECT_EQ(g.ColumnWidth(0), 64);
+  EXPECT_EQ(g.ColumnX(0), 12);
+  EXPECT_EQ(grid.RowsShown(), 1);
+  EXPECT_FALSE(grid.IndicatorMarked(0));
+  EXPECT_FALSE(grid.IsCurrentCell(0, 0));
+  EXPECT_EQ(grid.TitleCell(0).kind, CellContent::Kind::Blank);
+  EXPECT_EQ(grid.DataCell(0, 0).kind, CellContent::Kind::Blank);
+  EXPECT_EQ(grid.CurrentColumn(), -1);
+  EXPECT_EQ(grid.CurrentRecord(), -1);
+  EXPECT_EQ(grid.VerticalRange().upper, 0);
+  EXPECT_EQ(grid.HorizontalRange().upper, 0);
+}
+
+TEST_F(GridFixture, EmptyGridBeforeOpenAfterCloseAndWithoutVisibleFields) {
+  grid.SetSize(600, 200);
+  ExpectEmptyGrid(grid);
+  EXPECT_EQ(grid.KeyPress(GridKey::Down), KeyResult::Handled);
+  EXPECT_EQ(grid.KeyPress(GridKey::Tab), KeyResult::PassOn);
+  EXPECT_EQ(grid.KeyPress(GridKey::Enter), KeyResult::Handled);
+  EXPECT_FALSE(grid.EditorOpen());
+
+  OpenRecords(3);
+  EXPECT_TRUE(grid.Showing());
+  EXPECT_EQ(opened, 1);
+  data.Close();
+  EXPECT_EQ(closed, 1);
+  ExpectEmptyGrid(grid);
+
+  // Open, but every field hidden: still the empty grid.
+  data.on_open = [this] {
+    for (const auto& field : data.Fields()) field->SetVisible(false);
+  };
+  data.Open();
+  ASSERT_TRUE(data.Active());
+  ExpectEmptyGrid(grid);
+}
+
+TEST_F(GridFixture, OpenShowsColumnsTitlesAndFirstRecordCurrent) {
+  OpenRecords(3);
+  ASSERT_EQ(grid.Columns().Count(), 4);
+  EXPECT_EQ(grid.TitleCell(0).text, "id");
+  EXPECT_EQ(grid.TitleCell(3).text, "note");
+  EXPECT_EQ(grid.TitleCell(0).alignment, taLeftJustify);
+  EXPECT_EQ(Cell(), Pair(0, 0));
+  EXPECT_TRUE(grid.IndicatorMarked(0));
+  EXPECT_FALSE(grid.IndicatorMarked(1));
+  EXPECT_TRUE(grid.IsCurrentCell(0, 0));
+  EXPECT_EQ(grid.RowsShown(), 3);  // fewer records than rows fit
+  EXPECT_EQ(grid.DataCell(1, 1).text, "part2");
+  EXPECT_EQ(grid.CellText(2, 3), "note3");
+  // c = 8: integer display width 10 -> 80; text width 10 -> 80; boolean 5
+  // but title "ok" -> 40.
+  EXPECT_EQ(grid.Columns().At(0).width, 80);
+  EXPECT_EQ(grid.Columns().At(2).width, 40);
+  // Opening an open set changes nothing.
+  grid.KeyPress(GridKey::Down);
+  grid.KeyPress(GridKey::Right);
+  data.Open();
+  EXPECT_EQ(Cell(), Pair(1, 1));
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(GridFixture, TableWithoutRows) {
+  OpenRecords(0);
+  EXPECT_TRUE(grid.Showing());
+  EXPECT_EQ(grid.RowsShown(), 1);
+  EXPECT_TRUE(grid.IndicatorMarked(0));
+  EXPECT_TRUE(grid.IsCurrentCell(0, 0));
+  EXPECT_EQ(grid.CurrentRecord(), -1);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(grid.DataCell(0, c).kind, CellContent::Kind::Blank);
+  EXPECT_EQ(grid.TitleCell(1).text, "name");
+  EXPECT_EQ(grid.VerticalRange().upper, 0);
+  grid.KeyPress(GridKey::Down);
+  grid.KeyPress(GridKey::PageDown);
+  grid.VerticalScroll(ScrollAction::LineDown);
+  EXPECT_EQ(grid.CurrentRow(), 0);
+  EXPECT_EQ(grid.RowsShown(), 1);
+  grid.KeyPress(GridKey::Right);
+  EXPECT_EQ(grid.CurrentColumn(), 1);
+}
+
+struct KeyCase {
+  const char* what;
+  int64_t start_record;
+  int start_column;
+  GridKey key;
+  KeyModifiers modifiers;
+  KeyResult result;
+  int64_t record;
+  int column;
+};
+
+TEST_F(GridFixture, KeyboardMoves) {
+  // 20 records, 5 rows shown, columns id name ok note.
+  OpenRecords(20);
+  const KeyModifiers none, shift{true, false}, ctrl{false, true};
+  const KeyCase cases[] = {
+      {"Down", 0, 0, GridKey::Down, none, KeyResult::Handled, 1, 0},
+      {"Up on the first record stays", 0, 0, GridKey::Up, none, KeyResult::Handled, 0, 0},
+      {"Down on the last record adds none", 19, 0, GridKey::Down, none, KeyResult::Handled, 19, 0},
+      {"Page Down by visible rows", 0, 1, GridKey::PageDown, none, KeyResult::Handled, 5, 1},
+      {"Page Down stops at the end", 17, 1, GridKey::PageDown, none, KeyResult::Handled, 19, 1},
+      {"Page Up by visible rows", 12, 0, GridKey::PageUp, none, KeyResult::Handled, 7, 0},
+      {"Page Up stops at the start", 3, 0, GridKey::PageUp, none, KeyResult::Handled, 0, 0},
+      {"Ctrl+End to the last record", 3, 2, GridKey::End, ctrl, KeyResult::Handled, 19, 2},
+      {"Ctrl+Home to the first record", 15, 2, GridKey::Home, ctrl, KeyResult::Handled, 0, 2},
+      {"Right", 4, 0, GridKey::Right, none, KeyResult::Handled, 4, 1},
+      {"Right on the last column stays", 4, 3, GridKey::Right, none, KeyResult::Handled, 4, 3},
+      {"Left on the first column stays", 4, 0, GridKey::Left, none, KeyResult::Handled, 4, 0},
+      {"End to the last column", 4, 1, GridKey::End, none, KeyResult::Handled, 4, 3},
+      {"Home to the first column", 4, 3, GridKey::Home, none, KeyResult::Handled, 4, 0},
+      {"Tab to the next column", 2, 1, GridKey::Tab, none, KeyResult::Handled, 2, 2},
+      {"Tab wraps to the next record", 2, 3, GridKey::Tab, none, KeyResult::Handled, 3, 0},
+      {"Shift+Tab to the previous column", 2, 2, GridKey::Tab, shift, KeyResult::Handled, 2, 1},
+      {"Shift+Tab wraps to the previous record", 2, 0, GridKey::Tab, shift, KeyResult::Handled, 1,
+       3},
+      {"Tab on the last cell of the bottom row leaves the grid", 4, 3, GridKey::Tab, none,
+       KeyResult::PassOn, 4, 3},
+      {"Shift+Tab on the first cell of the top row leaves the grid", 0, 0, GridKey::Tab, shift,
+       KeyResult::PassOn, 0, 0},
+      {"Unknown keys stay with the window", 2, 1, GridKey::Other, none, KeyResult::PassOn, 2, 1},
+  };
+  for (const KeyCase& c : cases) {
+    data.First();
+    grid.KeyPress(GridKey::Home);
+    data.MoveBy(c.start_record);
+    for (int i = 0; i < c.start_column; ++i) grid.KeyPress(GridKey::Right);
+    ASSERT_EQ(Cell(), Pair(c.start_record, c.start_column)) << c.what;
+    EXPECT_EQ(grid.KeyPress(c.key, c.modifiers), c.result) << c.what;
+    EXPECT_EQ(Cell(), Pair(c.record, c.column)) << c.what;
+    EXPECT_EQ(data.RecNo(), c.record + 1) << c.what;
+    EXPECT_EQ(data.RecordCount(), 20) << c.what;
+  }
+}
+
+TEST_F(GridFixture, RowsShownFollowTheCurrentRecord) {
+  OpenRecords(20);
+  EXPECT_EQ(grid.TopRecord(), 0);
+  for (int i = 0; i < 4; ++i) grid.KeyPress(GridKey::Down);
+  EXPECT_EQ(grid.TopRecord(), 0);  // record 4 is the bottom row
+  grid.KeyPress(GridKey::Down);
+  EXPECT_EQ(grid.TopRecord(), 1);
+  EXPECT_EQ(grid.CurrentRow(), 4);
+  EXPECT_EQ(grid.DataCell(0, 0).text, "2");
+  // Moves made by others are followed too.
+  data.Last();
+  EXPECT_EQ(grid.TopRecord(), 15);
+  EXPECT_EQ(grid.CurrentRow(), 4);
+  data.First();
+  EXPECT_EQ(grid.TopRecord(), 0);
+  // Tab at the bottom row leaves the grid even though records follow.
+  data.MoveBy(4);
+  grid.KeyPress(GridKey::End);
+  EXPECT_EQ(grid.KeyPress(GridKey::Tab), KeyResult::PassOn);
+  // A taller grid shows more rows, never room below the last record.
+  data.Last();
+  grid.SetSize(600, kRow + 8 * kRow);
+  EXPECT_EQ(grid.TopRecord(), 12);
+  grid.SetSize(600, kRow + 40 * kRow);
+  EXPECT_EQ(grid.TopRecord(), 0);
+  EXPECT_EQ(grid.RowsShown(), 20);
+}
+
+TEST_F(GridFixture, EditingGesturesChangeNothing) {
+  OpenRecords(5);
+  grid.KeyPress(GridKey::Down);
+  const KeyModifiers none, ctrl{false, true};
+  const struct {
+    const char* what;
+    GridKey key;
+    KeyModifiers modifiers;
+  } refused[] = {
+      {"a printable character", GridKey::Character, none},
+      {"Backspace", GridKey::Backspace, none},
+      {"Insert", GridKey::Insert, none},
+      {"Delete", GridKey::Delete, none},
+      {"Ctrl+Delete", GridKey::Delete, ctrl},
+      {"Ctrl+C / Ctrl+X / Ctrl+V", GridKey::Character, ctrl},
+      {"Escape", GridKey::Escape, none},
+  };
+  for (int column : {1, 2}) {  // a text column, the check-box column
+    grid.KeyPress(GridKey::Home);
+    for (int i = 0; i < column; ++i) grid.KeyPress(GridKey::Right);
+    for (const auto& r : refused) {
+      EXPECT_EQ(grid.KeyPress(r.key, r.modifiers), KeyResult::Handled) << r.what;
+      EXPECT_EQ(Cell(), Pair(1, column)) << r.what;
+      EXPECT_FALSE(grid.EditorOpen()) << r.what;
+    }
+  }
+  // Space and a click on a check box leave it as it was.
+  EXPECT_EQ(grid.DataCell(1, 2).check, CheckState::Cleared);
+  grid.KeyPress(GridKey::Space);
+  Click(1, 2);
+  Click(1, 2);  // a double-click is two clicks
+  EXPECT_EQ(grid.DataCell(1, 2).check, CheckState::Cleared);
+  EXPECT_EQ(data.Fields()[2]->AsBooleanAt(1), false);
+  EXPECT_FALSE(grid.EditorOpen());
+  EXPECT_EQ(data.RecordCount(), 5);
+  EXPECT_EQ(data.State(), dsBrowse);
+  EXPECT_EQ(editor_changes, 0);
+}
+
+TEST_F(GridFixture, EditorShowsTheTextAndRefusesChanges) {
+  OpenRecords(5);
+  grid.KeyPress(GridKey::Right);  // name
+  ASSERT_EQ(grid.KeyPress(GridKey::Enter), KeyResult::Handled);
+  ASSERT_TRUE(grid.EditorOpen());
+  EXPECT_EQ(grid.EditorText(), "part1");
+  EXPECT_FALSE(grid.EditorSelectsAll());
+  for (GridKey key :
+       {GridKey::Character, GridKey::Backspace, GridKey::Delete, GridKey::Space, GridKey::Insert})
+    EXPECT_EQ(grid.KeyPress(key), KeyResult::Handled);
+  EXPECT_EQ(grid.EditorText(), "part1");
+  // Caret keys belong to the editor itself.
+  EXPECT_EQ(grid.KeyPress(GridKey::Left), KeyResult::PassOn);
+  EXPECT_EQ(grid.KeyPress(GridKey::End), KeyResult::PassOn);
+  EXPECT_TRUE(grid.EditorOpen());
+  grid.KeyPress(GridKey::Escape);
+  EXPECT_FALSE(grid.EditorOpen());
+  EXPECT_EQ(Cell(), Pair(0, 1));
+  EXPECT_EQ(grid.CellText(0, 1), "part1");
+
+  // F2 opens it too; Enter inside moves on like Tab.
+  grid.KeyPress(GridKey::F2);
+  ASSERT_TRUE(grid.EditorOpen());
+  grid.KeyPress(GridKey::Enter);
+  EXPECT_FALSE(grid.EditorOpen());
+  EXPECT_EQ(Cell(), Pair(0, 2));
+  // Down inside the editor closes it and moves.
+  grid.KeyPress(GridKey::Left);
+  grid.KeyPress(GridKey::Enter);
+  grid.KeyPress(GridKey::Down);
+  EXPECT_FALSE(grid.EditorOpen());
+  EXPECT_EQ(Cell(), Pair(1, 1));
+
+  // Read-only column (note) and check-box column (ok): nothing opens.
+  grid.KeyPress(GridKey::End);
+  grid.KeyPress(GridKey::Enter);
+  grid.KeyPress(GridKey::F2);
+  EXPECT_FALSE(grid.EditorOpen());
+  grid.KeyPress(GridKey::Left);
+  grid.KeyPress(GridKey::Enter);
+  EXPECT_FALSE(grid.EditorOpen());
+
+  // A click on the current cell opens it with the whole text selected; a
+  // click elsewhere only moves.
+  Click(3, 1);
+  EXPECT_FALSE(grid.EditorOpen());
+  EXPECT_EQ(Cell(), Pair(3, 1));
+  Click(3, 1);
+  ASSERT_TRUE(grid.EditorOpen());
+  EXPECT_TRUE(grid.EditorSelectsAll());
+  EXPECT_EQ(grid.EditorText(), "part4");
+  Click(2, 0);
+  EXPECT_FALSE(grid.EditorOpen());
+  EXPECT_EQ(Cell(), Pair(2, 0));
+  EXPECT_EQ(data.State(), dsBrowse);
+}
+
+TEST_F(GridFixture, ReadOnlyGridOpensNoEditor) {
+  grid.SetReadOnly(true);
+  OpenRecords(3);
+  for (int c = 0; c < grid.Columns().Count(); ++c) EXPECT_TRUE(grid.Columns().At(c).read_only);
+  grid.KeyPress(GridKey::Enter);
+  EXPECT_FALSE(grid.EditorOpen());
+}
+
+TEST_F(GridFixture, MouseClicksMoveAndTitlesDoNotSort) {
+  OpenRecords(20);
+  Click(3, 2);
+  EXPECT_EQ(Cell(), Pair(3, 2));
+  // The indicator cell moves to its record, keeping the column.
+  grid.MousePress(5, CellPoint(1, 0).second, MouseButton::Left);
+  EXPECT_EQ(Cell(), Pair(1, 2));
+  // Other buttons change nothing.
+  Click(4, 0, MouseButton::Right);
+  Click(4, 0, MouseButton::Middle);
+  EXPECT_EQ(Cell(), Pair(1, 2));
+  // A click on a title moves nothing and sorts nothing.
+  const auto [tx, ty] = std::pair{CellPoint(0, 0).first, kRow / 2};
+  grid.MousePress(tx, ty, MouseButton::Left);
+  grid.MouseRelease(tx, ty, MouseButton::Left);
+  EXPECT_EQ(Cell(), Pair(1, 2));
+  EXPECT_EQ(grid.DataCell(0, 0).text, "1");
+  EXPECT_EQ(grid.DataCell(1, 0).text, "2");
+  // Right of the last column and below the last row: nothing.
+  grid.MousePress(590, CellPoint(2, 0).second, MouseButton::Left);
+  EXPECT_EQ(Cell(), Pair(1, 2));
+}
+
+TEST_F(GridFixture, ClickBelowTheLastRecordMovesNothing) {
+  OpenRecords(2, 5);
+  Click(4, 1);
+  EXPECT_EQ(Cell(), Pair(0, 0));
+}
+
+TEST_F(GridFixture, TitleDragsResizeAndMoveColumnsOnScreenOnly) {
+  OpenRecords(5);
+  const GridGeometry g = grid.Geometry();
+  // The border between id and name, dragged 30 pixels right.
+  const int border = static_cast<int>(g.ColumnX(0)) + g.ColumnWidth(0) - 1;
+  ASSERT_TRUE(grid.OverTitleBorder(border, 5));
+  EXPECT_FALSE(grid.OverTitleBorder(border, kRow + 5));  // not in the data rows
+  grid.MousePress(border, 5, MouseButton::Left);
+  grid.MouseMotion(border + 10, 5);
+  grid.MouseRelease(border + 30, 5, MouseButton::Left);
+  EXPECT_EQ(grid.Columns().At(0).width, 80 + 30);
+  EXPECT_EQ(grid.Columns().At(1).width, 80);
+  EXPECT_TRUE(grid.Columns().UserResized());
+  EXPECT_EQ(Cell(), Pair(0, 0));
+  // Later layouts keep the user's widths until the set opens again.
+  grid.SetSize(500, 200);
+  EXPECT_EQ(grid.Columns().At(0).width, 110);
+  data.Close();
+  data.Open();
+  EXPECT_EQ(grid.Columns().At(0).width, 80);
+
+  // Drag the title of "id" onto "ok": screen order changes, field order not.
+  grid.KeyPress(GridKey::Down);
+  const int from_x = CellPoint(0, 0).first;
+  const int to_x = CellPoint(0, 2).first;
+  grid.MousePress(from_x, 5, MouseButton::Left);
+  grid.MouseMotion(from_x + 20, 5);
+  grid.MouseRelease(to_x, 5, MouseButton::Left);
+  EXPECT_EQ(grid.TitleCell(0).text, "name");
+  EXPECT_EQ(grid.TitleCell(1).text, "ok");
+  EXPECT_EQ(grid.TitleCell(2).text, "id");
+  EXPECT_EQ(grid.DataCell(1, 2).text, "2");
+  EXPECT_EQ(data.Fields()[0]->FieldName(), "id");
+  // The current cell went with its column; the record stayed.
+  EXPECT_EQ(Cell(), Pair(1, 2));
+  // A small wobble is a click, not a move.
+  grid.MousePress(from_x, 5, MouseButton::Left);
+  grid.MouseRelease(from_x + 3, 5, MouseButton::Left);
+  EXPECT_EQ(grid.TitleCell(0).text, "name");
+}
+
+TEST_F(GridFixture, WheelMovesOneRecordPerNotch) {
+  OpenRecords(4);
+  grid.Wheel(1);
+  EXPECT_EQ(grid.CurrentRecord(), 1);
+  grid.Wheel(3);
+  EXPECT_EQ(grid.CurrentRecord(), 3);
+  grid.Wheel(-1);
+  EXPECT_EQ(grid.CurrentRecord(), 2);
+  grid.Wheel(-9);
+  EXPECT_EQ(grid.CurrentRecord(), 0);
+}
+
+TEST_F(GridFixture, VerticalScrollBarStandsForThePositionInTheSet) {
+  OpenRecords(100);
+  ScrollRange v = grid.VerticalRange();
+  EXPECT_EQ(v.upper - v.page, 99);  // values 0..99, one per record
+  EXPECT_EQ(v.page, 5);
+  EXPECT_EQ(v.value, 0);
+  grid.VerticalScroll(ScrollAction::LineDown);
+  EXPECT_EQ(grid.CurrentRecord(), 1);
+  grid.VerticalScroll(ScrollAction::PageDown);
+  EXPECT_EQ(grid.CurrentRecord(), 6);
+  grid.VerticalScroll(ScrollAction::PageUp);
+  grid.VerticalScroll(ScrollAction::LineUp);
+  EXPECT_EQ(grid.CurrentRecord(), 0);
+  // Dragging the thumb moves nothing until it is let go.
+  grid.VerticalScroll(ScrollAction::Track, 40);
+  grid.VerticalScroll(ScrollAction::Track, 50);
+  EXPECT_EQ(grid.CurrentRecord(), 0);
+  EXPECT_EQ(grid.VerticalRange().value, 50);
+  grid.VerticalScroll(ScrollAction::Release, 50);
+  EXPECT_EQ(grid.CurrentRecord(), 50);
+  EXPECT_EQ(grid.VerticalRange().value, 50);
+  EXPECT_LE(grid.TopRecord(), 50);
+  EXPECT_GT(grid.TopRecord() + 5, 50);
+  // At either end: the last and the first record.
+  grid.VerticalScroll(ScrollAction::Track, 1000);
+  grid.VerticalScroll(ScrollAction::Release, 1000);
+  EXPECT_EQ(grid.CurrentRecord(), 99);
+  grid.VerticalScroll(ScrollAction::Release, -5);
+  EXPECT_EQ(grid.CurrentRecord(), 0);
+  grid.VerticalScroll(ScrollAction::Bottom);
+  EXPECT_EQ(grid.CurrentRecord(), 99);
+  grid.VerticalScroll(ScrollAction::Top);
+  EXPECT_EQ(grid.CurrentRecord(), 0);
+}
+
+TEST_F(GridFixture, WideColumnsScrollSideways) {
+  // A text field without declared size: display width 255 -> 2040 pixels.
+  data.AddColumn("id", ftInteger, Integers(3));
+  data.AddColumn("description", ftString, Texts({"a", "b", "c"}));
+  data.AddColumn("qty", ftInteger, Integers(3));
+  data.on_open = [this] { data.Fields()[1]->SetDisplayWidth(255); };
+  grid.SetSize(412, 200);  // 400 pixels for data columns
+  data.Open();
+  ASSERT_EQ(grid.Columns().At(1).width, 2040);
+  const ScrollRange h = grid.HorizontalRange();
+  EXPECT_EQ(h.upper, 80 + 2040 + 80);
+  EXPECT_EQ(h.page, 400);
+  // To the far right: the last column shows.
+  grid.HorizontalScrollTo(1'000'000);
+  EXPECT_EQ(grid.HOffset(), 2200 - 400);
+  auto [first, last] = grid.Geometry().VisibleColumns();
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(first, 1);
+  // Moving to a column brings it into view.
+  grid.KeyPress(GridKey::Home);
+  EXPECT_EQ(grid.HOffset(), 0);
+  grid.KeyPress(GridKey::End);
+  EXPECT_EQ(grid.HOffset(), 2200 - 400);
+  grid.KeyPress(GridKey::Left);  // wider than the view: its left edge shows
+  EXPECT_EQ(grid.HOffset(), 80);
+  grid.HorizontalScrollTo(-20);
+  EXPECT_EQ(grid.HOffset(), 0);
+}
+
+TEST_F(GridFixture, HooksReportCellMovesAndChangedFields) {
+  OpenRecords(10);
+  const int before = cell_moves;
+  grid.KeyPress(GridKey::Down);
+  grid.KeyPress(GridKey::Right);
+  grid.KeyPress(GridKey::Insert);  // no move, no report
+  data.MoveBy(2);                  // a move made elsewhere is reported too
+  EXPECT_EQ(cell_moves, before + 3);
+
+  // The data set's fields change while open: new columns, same record.
+  data.Fields()[0]->SetVisible(false);
+  data.SignalChanged();
+  ASSERT_EQ(grid.Columns().Count(), 3);
+  EXPECT_EQ(grid.TitleCell(0).text, "name");
+  EXPECT_EQ(grid.CurrentRecord(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+// Index
+//   [SECTION] Life cycle and settings
+//   [SECTION] Widget
+//   [SECTION] Keeping the widget in step with the grid
+//   [SECTION] Painting
+//   [SECTION] Events
+#include "toolkit/DBGrid.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Exceptions.h"
+#include "grid/DrawableText.h"
+#include "toolkit/DBGridPainter.h"
+#include "toolkit/EventDelivery.h"
+#include "toolkit/GridKeyMap.h"
+
+namespace {
+
+// Room above and below a line of text in a row.
+constexpr int kRowPadding = 6;
+// Pixels per horizontal scroll-bar arrow click.
+constexpr int kHorizontalStep = 16;
+
+GridRgb Rgb(const GdkColor& c) {
+  return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
+}
+
+GtkAdjustment* AdjustmentOf(GtkWidget* range) {
+  return gtk_range_get_adjustment(GTK_RANGE(range));
+}
+
+}  // namespace
+
+// [SECTION] Life cycle and settings
+
+TDBGrid::TDBGrid(TComponent* owner) : TControl(owner), controller_(nullptr), link_(controller_) {
+  InstallHooks();
+}
+
+TDBGrid::~TDBGrid() {
+  BeginDestroy();
+  // Nothing may reach back into this object while the widget goes away.
+  controller_.SetHooks({});
+  observer_ = {};
+  if (GtkWidget* outer = HandleAllocated() ? Handle() : nullptr)
+    g_signal_handlers_disconnect_matched(outer, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  if (cells_ != nullptr) {
+    for (gpointer instance : {static_cast<gpointer>(cells_), static_cast<gpointer>(vscroll_),
+                              static_cast<gpointer>(hscroll_), static_cast<gpointer>(editor_),
+                              static_cast<gpointer>(AdjustmentOf(hscroll_))})
+      g_signal_handlers_disconnect_matched(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                           this);
+  }
+  if (resize_cursor_ != nullptr) gdk_cursor_unref(resize_cursor_);
+}
+
+void TDBGrid::SetDataSource(TDataSource* source) {
+  link_.SetDataSource(source);
+}
+
+void TDBGrid::Notification(TComponent* component, TOperation operation) {
+  TControl::Notification(component, operation);
+  if (operation == opRemove && component != nullptr &&
+      static_cast<void*>(component) == static_cast<void*>(link_.DataSource()))
+    link_.SourceRemoved();
+}
+
+void TDBGrid::SetColor(std::string_view color) {
+  if (color != "clWindow" && color != "clBtnFace" && color != "clDefault")
+    throw Exception("Unknown color: " + std::string(color));
+  color_ = color;
+  if (cells_ != nullptr) gtk_widget_queue_draw(cells_);
+}
+
+// [SECTION] Widget
+
+GtkWidget* TDBGrid::CreateWidget() {
+  GtkWidget* frame = gtk_frame_new(nullptr);  // the single-line border
+  gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
+  GtkWidget* table = gtk_table_new(2, 2, FALSE);
+  gtk_container_add(GTK_CONTAINER(frame), table);
+
+  // The cell area has a window of its own to draw on and to hold the editor.
+  cells_ = gtk_fixed_new();
+  gtk_fixed_set_has_window(GTK_FIXED(cells_), TRUE);
+  gtk_widget_set_app_paintable(cells_, TRUE);
+  gtk_widget_set_can_focus(cells_, TRUE);
+  gtk_widget_set_size_request(cells_, 1, 1);
+  gtk_widget_add_events(cells_, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK |
+                                    GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                    GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK);
+  const auto shrink = static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL | GTK_SHRINK);
+  gtk_table_attach(GTK_TABLE(table), cells_, 0, 1, 0, 1, shrink, shrink, 0, 0);
+
+  // Both scroll bars are always there, with range 0 when there is nothing
+  // to scroll.
+  vscroll_ = gtk_vscrollbar_new(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 0, 1, 1, 0)));
+  hscroll_ = gtk_hscrollbar_new(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 0, 1, 1, 0)));
+  gtk_table_attach(GTK_TABLE(table), vscroll_, 1, 2, 0, 1, GTK_FILL, shrink, 0, 0);
+  gtk_table_attach(GTK_TABLE(table), hscroll_, 0, 1, 1, 2, shrink, GTK_FILL, 0, 0);
+
+  editor_ = gtk_entry_new();
+  gtk_entry_set_has_frame(GTK_ENTRY(editor_), FALSE);
+  gtk_editable_set_editable(GTK_EDITABLE(editor_), FALSE);
+  gtk_fixed_put(GTK_FIXED(cells_), editor_, 0, 0);
+
+  gtk_widget_show(table);
+  gtk_widget_show(cells_);
+  gtk_widget_show(vscroll_);
+  gtk_widget_show(hscroll_);
+  return frame;
+}
+
+void TDBGrid::InitializeWidget(GtkWidget* widget) {
+  TControl::InitializeWidget(widget);
+  g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, TDBGrid* self) {
+                     // The parts die with the frame; forget them first.
+                     self->controller_.SetMeasurer(nullptr);
+                     self->cells_ = self->vscroll_ = self->hscroll_ = self->editor_ = nullptr;
+                   }),
+                   this);
+  g_signal_connect(cells_, "expose-event", G_CALLBACK(OnExpose), this);
+  g_signal_connect(cells_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
+  g_signal_connect(cells_, "style-set", G_CALLBACK(OnStyleSet), this);
+  g_signal_connect(cells_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(cells_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(cells_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(cells_, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(cells_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(cells_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(cells_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+  g_signal_connect(vscroll_, "change-value", G_CALLBACK(OnVChangeValue), this);
+  g_signal_connect(vscroll_, "button-release-event", G_CALLBACK(OnVButtonRelease), this);
+  g_signal_connect(vscroll_, "scroll-event", G_CALLBACK(OnVScroll), this);
+  g_signal_connect(AdjustmentOf(hscroll_), "value-changed", G_CALLBACK(OnHValueChanged), this);
+  g_signal_connect(editor_, "key-press-event", G_CALLBACK(OnEditorKeyPress), this);
+  g_signal_connect(editor_, "button-press-event", G_CALLBACK(OnEditorButtonPress), this);
+  g_signal_connect(editor_, "popup-menu", G_CALLBACK(OnEditorPopupMenu), this);
+
+  PangoLayout* layout = gtk_widget_create_pango_layout(cells_, nullptr);
+  measurer_.SetLayout(layout);
+  g_object_unref(layout);
+  UpdateFont();
+  controller_.SetMeasurer(&measurer_);
+}
+
+GtkWidget* TDBGrid::FocusWidget() {
+  Handle();
+  return cells_;
+}
+
+void TDBGrid::UpdateFont() {
+  if (measurer_.Layout() == nullptr) return;
+  pango_layout_context_changed(measurer_.Layout());
+  const int row_height = measurer_.LineHeight() + kRowPadding;
+  GridMetrics metrics;
+  metrics.row_height = row_height;
+  metrics.title_height = row_height;
+  controller_.SetMetrics(metrics);
+}
+
+// [SECTION] Keeping the widget in step with the grid
+
+void TDBGrid::InstallHooks() {
+  GridHooks hooks;
+  hooks.view_changed = [this] {
+    ViewChanged();
+    if (observer_.view_changed) observer_.view_changed();
+  };
+  hooks.current_cell_changed = [this] {
+    if (observer_.current_cell_changed) observer_.current_cell_changed();
+  };
+  hooks.opened = [this] {
+    if (observer_.opened) observer_.opened();
+  };
+  hooks.closed = [this] {
+    if (observer_.closed) observer_.closed();
+  };
+  hooks.focus_gained = [this] {
+    if (observer_.focus_gained) observer_.focus_gained();
+  };
+  hooks.editor_changed = [this] {
+    SyncEditor();
+    if (observer_.editor_changed) observer_.editor_changed();
+  };
+  controller_.SetHooks(std::move(hooks));
+}
+
+void TDBGrid::ViewChanged() {
+  if (cells_ == nullptr) return;
+  gtk_widget_queue_draw(cells_);
+  SyncScrollBars();
+  if (controller_.EditorOpen()) SyncEditor();
+}
+
+void TDBGrid::SyncScrollBars() {
+  syncing_ = true;
+  if (!controller_.ThumbTracking()) {
+    // While the thumb is dragged it stays where the pointer put it.
+    const ScrollRange v = controller_.VerticalRange();
+    gtk_adjustment_configure(AdjustmentOf(vscroll_), v.value, 0, v.upper, 1, v.page_step, v.page);
+  }
+  const ScrollRange h = controller_.HorizontalRange();
+  gtk_adjustment_configure(AdjustmentOf(hscroll_), h.value, 0, h.upper, kHorizontalStep,
+                           h.page_step, h.page);
+  syncing_ = false;
+}
+
+void TDBGrid::SyncEditor() {
+  if (editor_ == nullptr) return;
+  if (!controller_.EditorOpen()) {
+    if (!gtk_widget_get_visible(editor_)) return;
+    const bool had_focus = gtk_widget_has_focus(editor_);
+    gtk_widget_hide(editor_);
+    if (had_focus) gtk_widget_grab_focus(cells_);
+    return;
+  }
+  // Over the current cell, inside its lines, clipped to the data area.
+  const GridGeometry geometry = controller_.Geometry();
+  const int column = controller_.CurrentColumn();
+  const int64_t left = geometry.ColumnX(column);
+  const int64_t right = left + geometry.ColumnWidth(column) - 1;
+  const int64_t x0 = std::max<int64_t>(left, geometry.Metrics().indicator_width);
+  const int64_t x1 = std::min<int64_t>(right, geometry.Width());
+  const int y = geometry.RowTop(controller_.CurrentRow());
+  const int height = geometry.Metrics().row_height - 1;
+  gtk_widget_set_size_request(editor_, static_cast<int>(std::max<int64_t>(1, x1 - x0)),
+                              std::max(1, height));
+  gtk_fixed_move(GTK_FIXED(cells_), editor_, static_cast<int>(x0), y);
+  if (gtk_widget_get_visible(editor_)) return;
+  const std::string& text = controller_.EditorText();
+  gtk_entry_set_text(GTK_ENTRY(editor_), DrawableText(text, text.size()).c_str());
+  gtk_widget_show(editor_);
+  gtk_widget_grab_focus(editor_);
+  if (controller_.EditorSelectsAll())
+    gtk_editable_select_region(GTK_EDITABLE(editor_), 0, -1);
+  else
+    gtk_editable_set_position(GTK_EDITABLE(editor_), -1);
+}
+
+// [SECTION] Painting
+
+void TDBGrid::Paint(GdkDrawable* drawable, const GdkRectangle& area) {
+  if (cells_ == nullptr) return;
+  GtkStyle* style = gtk_widget_get_style(cells_);
+  GridPalette palette;
+  palette.background =
+      Rgb(color_ == "clBtnFace" ? style->bg[GTK_STATE_NORMAL] : style->base[GTK_STATE_NORMAL]);
+  palette.cell = palette.background;
+  palette.text = Rgb(style->text[GTK_STATE_NORMAL]);
+  palette.fixed = Rgb(style->bg[GTK_STATE_NORMAL]);
+  palette.fixed_text = Rgb(style->fg[GTK_STATE_NORMAL]);
+  palette.fixed_line = Rgb(style->dark[GTK_STATE_NORMAL]);
+  palette.line = {0.75, 0.75, 0.75};  // silver
+  palette.selection = Rgb(style->base[GTK_STATE_SELECTED]);
+  palette.selection_text = Rgb(style->text[GTK_STATE_SELECTED]);
+  palette.check_frame = Rgb(style->text[GTK_STATE_NORMAL]);
+  palette.check_greyed = Rgb(style->bg[GTK_STATE_INSENSITIVE]);
+
+  cairo_t* cr = gdk_cairo_create(drawable);
+  gdk_cairo_rectangle(cr, &area);
+  cairo_clip(cr);
+  PangoLayout* layout = gtk_widget_create_pango_layout(cells_, nullptr);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  pango_cairo_update_layout(cr, layout);
+  PaintGrid(cr, layout, controller_, palette, {area.x, area.y, area.width, area.height});
+  g_object_unref(layout);
+  cairo_destroy(cr);
+}
+
+// [SECTION] Events
+
+gboolean TDBGrid::OnExpose(GtkWidget* widget, GdkEventExpose* event, TDBGrid* self) {
+  if (event->window != widget->window) return FALSE;
+  DeliverEvent(self, [&] { self->Paint(widget->window, event->area); });
+  return FALSE;  // the editor draws itself after
+}
+
+void TDBGrid::OnSizeAllocate(GtkWidget*, GtkAllocation* allocation, TDBGrid* self) {
+  DeliverEvent(self, [&] { self->controller_.SetSize(allocation->width, allocation->height); });
+}
+
+void TDBGrid::OnStyleSet(GtkWidget*, GtkStyle*, TDBGrid* self) {
+  DeliverEvent(self, [&] { self->UpdateFont(); });
+}
+
+gboolean TDBGrid::OnButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGrid* self) {
+  // A double-click is just two clicks: GDK's extra double/triple events go.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  DeliverEvent(self, [&] {
+    if (!gtk_widget_has_focus(widget)) gtk_widget_grab_focus(widget);
+    const MouseButton button = event->button == 1   ? MouseButton::Left
+                               : event->button == 2 ? MouseButton::Middle
+                                                    : MouseButton::Right;
+    self->controller_.MousePress(static_cast<int>(event->x), static_cast<int>(event->y), button);
+  });
+  return TRUE;
+}
+
+gboolean TDBGrid::OnButtonRelease(GtkWidget*, GdkEventButton* event, TDBGrid* self) {
+  DeliverEvent(self, [&] {
+    const MouseButton button = event->button == 1   ? MouseButton::Left
+                               : event->button == 2 ? MouseButton::Middle
+                                                    : MouseButton::Right;
+    self->controller_.MouseRelease(static_cast<int>(event->x), static_cast<int>(event->y), button);
+  });
+  return TRUE;
+}
+
+gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* self) {
+  DeliverEvent(self, [&] {
+    const int x = static_cast<int>(event->x);
+    const int y = static_cast<int>(event->y);
+    self->controller_.MouseMotion(x, y);
+    // The resize pointer over a title border and while resizing.
+    const bool resize = (event->state & GDK_BUTTON1_MASK) != 0
+                            ? self->cursor_is_resize_
+                            : self->controller_.OverTitleBorder(x, y);
+    if (resize == self->cursor_is_resize_) return;
+    if (self->resize_cursor_ == nullptr)
+      self->resize_cursor_ = gdk_cursor_new(GDK_SB_H_DOUBLE_ARROW);
+    gdk_window_set_cursor(widget->window, resize ? self->resize_cursor_ : nullptr);
+    self->cursor_is_resize_ = resize;
+  });
+  return TRUE;
+}
+
+gboolean TDBGrid::OnScroll(GtkWidget*, GdkEventScroll* event, TDBGrid* self) {
+  DeliverEvent(self, [&] {
+    if (event->direction == GDK_SCROLL_UP) self->controller_.Wheel(-1);
+    if (event->direction == GDK_SCROLL_DOWN) self->controller_.Wheel(1);
+  });
+  return TRUE;
+}
+
+gboolean TDBGrid::OnKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
+  KeyResult result = KeyResult::Handled;
+  DeliverEvent(self, [&] {
+    const GridKeyPress press = GridKeyFromGdk(*event);
+    result = self->controller_.KeyPress(press.key, press.modifiers);
+  });
+  return result == KeyResult::Handled;
+}
+
+gboolean TDBGrid::OnFocusIn(GtkWidget*, GdkEventFocus*, TDBGrid* self) {
+  DeliverEvent(self, [&] { self->controller_.FocusChanged(true); });
+  return FALSE;
+}
+
+gboolean TDBGrid::OnFocusOut(GtkWidget*, GdkEventFocus*, TDBGrid* self) {
+  DeliverEvent(self, [&] { self->controller_.FocusChanged(false); });
+  return FALSE;
+}
+
+gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value, TDBGrid* self) {
+  gboolean handled = TRUE;
+  DeliverEvent(self, [&] {
+    GridController& grid = self->controller_;
+    switch (scroll) {
+      case GTK_SCROLL_STEP_BACKWARD:
+      case GTK_SCROLL_STEP_UP:
+      case GTK_SCROLL_STEP_LEFT:
+        grid.VerticalScroll(ScrollAction::LineUp);
+        break;
+      case GTK_SCROLL_STEP_FORWARD:
+      case GTK_SCROLL_STEP_DOWN:
+      case GTK_SCROLL_STEP_RIGHT:
+        grid.VerticalScroll(ScrollAction::LineDown);
+        break;
+      case GTK_SCROLL_PAGE_BACKWARD:
+      case GTK_SCROLL_PAGE_UP:
+      case GTK_SCROLL_PAGE_LEFT:
+        grid.VerticalScroll(ScrollAction::PageUp);
+        break;
+      case GTK_SCROLL_PAGE_FORWARD:
+      case GTK_SCROLL_PAGE_DOWN:
+      case GTK_SCROLL_PAGE_RIGHT:
+        grid.VerticalScroll(ScrollAction::PageDown);
+        break;
+      case GTK_SCROLL_START:
+        grid.VerticalScroll(ScrollAction::Top);
+        break;
+      case GTK_SCROLL_END:
+        grid.VerticalScroll(ScrollAction::Bottom);
+        break;
+      case GTK_SCROLL_JUMP:
+        // The thumb follows the pointer; the record moves on release.
+        grid.VerticalScroll(ScrollAction::Track, std::llround(value));
+        handled = FALSE;
+        break;
+      default:
+        break;
+    }
+  });
+  return handled;
+}
+
+gboolean TDBGrid::OnVButtonRelease(GtkWidget*, GdkEventButton*, TDBGrid* self) {
+  DeliverEvent(self, [&] {
+    GridController& grid = self->controller_;
+    if (grid.ThumbTracking())
+      grid.VerticalScroll(ScrollAction::Release, grid.VerticalRange().value);
+  });
+  return FALSE;  // the scroll bar ends its own grab
+}
+
+gboolean TDBGrid::OnVScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self) {
+  return OnScroll(widget, event, self);  // the wheel moves records here too
+}
+
+void TDBGrid::OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self) {
+  if (self->syncing_) return;
+  DeliverEvent(self, [&] {
+    self->controller_.HorizontalScrollTo(std::llround(gtk_adjustment_get_value(adjustment)));
+  });
+}
+
+gboolean TDBGrid::OnEditorKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
+  KeyResult result = KeyResult::Handled;
+  DeliverEvent(self, [&] {
+    const GridKeyPress press = GridKeyFromGdk(*event);
+    result = self->controller_.KeyPress(press.key, press.modifiers);
+  });
+  return result == KeyResult::Handled;
+}
+
+gboolean TDBGrid::OnEditorButtonPress(GtkWidget*, GdkEventButton* event, TDBGrid*) {
+  // No context menu: it would offer clipboard actions.
+  return event->button == 3;
+}
+
+gboolean TDBGrid::OnEditorPopupMenu(GtkWidget*, TDBGrid*) {
+  return TRUE;
+}

@@ -1,0 +1,148 @@
+// The data-aware grid: shows the records of the data set behind a data
+// source, one row per record and one column per visible field, read-only.
+// The behaviour lives in GridController (grid/); this class is the GTK+ 2
+// widget around it: it turns GDK events into controller calls and draws
+// the visible cells with cairo and pango.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "grid/ColumnWidthRule.h"
+#include "grid/GridController.h"
+#include "grid/GridDataLink.h"
+#include "toolkit/Control.h"
+#include "toolkit/PangoTextMeasurer.h"
+
+class TDataSource;
+
+enum TDBGridOption : uint32_t {
+  dgEditing = 1u << 0,
+  dgAlwaysShowEditor = 1u << 1,
+  dgTitles = 1u << 2,
+  dgIndicator = 1u << 3,
+  dgColumnResize = 1u << 4,
+  dgColumnMove = 1u << 5,
+  dgColLines = 1u << 6,
+  dgRowLines = 1u << 7,
+  dgTabs = 1u << 8,
+  dgRowSelect = 1u << 9,
+  dgAlwaysShowSelection = 1u << 10,
+  dgConfirmDelete = 1u << 11,
+  dgCancelOnExit = 1u << 12,
+  dgMultiselect = 1u << 13,
+  dgAutoSizeColumns = 1u << 14,
+  dgDisableInsert = 1u << 15,
+  dgDisableDelete = 1u << 16,
+};
+using TDBGridOptions = uint32_t;  // a set of TDBGridOption bits
+
+enum TDBGridExtraOption : uint32_t {
+  dgeAutoColumns = 1u << 0,
+  dgeCheckboxColumn = 1u << 1,
+};
+using TDBGridExtraOptions = uint32_t;
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TBorderStyle { bsNone, bsSingle };
+
+class TDBGrid : public TControl {
+ public:
+  explicit TDBGrid(TComponent* owner);
+  ~TDBGrid() override;
+
+  const char* ClassName() const noexcept override { return "TDBGrid"; }
+
+  TDataSource* DataSource() const { return link_.DataSource(); }
+  void SetDataSource(TDataSource* source);
+
+  // A colour name: "clWindow" (the theme's text-entry background, the
+  // default), "clBtnFace" or "clDefault"; any other name is an Exception.
+  void SetColor(std::string_view color);
+  const std::string& Color() const { return color_; }
+
+  bool ReadOnly() const { return controller_.ReadOnly(); }
+  // Takes effect when the data set next opens.
+  void SetReadOnly(bool read_only) { controller_.SetReadOnly(read_only); }
+
+  // The settings this grid works with (fixed).
+  bool AutoEdit() const { return true; }
+  TDBGridOptions Options() const {
+    return dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColumnMove | dgColLines |
+           dgRowLines | dgTabs | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit;
+  }
+  TDBGridExtraOptions OptionsExtra() const { return dgeAutoColumns | dgeCheckboxColumn; }
+  TScrollStyle Scrollbars() const { return ssBoth; }
+  TBorderStyle BorderStyle() const { return bsSingle; }
+  int FixedCols() const { return 1; }
+  const char* FixedColor() const { return "clBtnFace"; }
+  int DefaultColWidth() const { return kDefaultColumnWidth; }
+
+  // The grid's logic: columns, current cell, cell contents, navigation.
+  GridController& Grid() { return controller_; }
+  const GridController& Grid() const { return controller_; }
+  // Called after the grid's own handling of each event (for observers such
+  // as an accessibility object).
+  void SetObserverHooks(GridHooks hooks) { observer_ = std::move(hooks); }
+
+  // Parts of the widget, once Handle() exists (for tests and observers).
+  GtkWidget* CellArea() const { return cells_; }
+  GtkWidget* VerticalScrollBar() const { return vscroll_; }
+  GtkWidget* HorizontalScrollBar() const { return hscroll_; }
+  GtkWidget* Editor() const { return editor_; }
+
+  // Paints the visible cells onto `drawable` (the cell area's window when
+  // exposed, or an off-screen pixmap of the cell area's size); `area` limits
+  // the work to the cells it touches. Needs Handle().
+  void Paint(GdkDrawable* drawable, const GdkRectangle& area);
+
+ protected:
+  GtkWidget* CreateWidget() override;
+  void InitializeWidget(GtkWidget* widget) override;
+  GtkWidget* FocusWidget() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void InstallHooks();
+  void UpdateFont();
+  void SyncScrollBars();
+  void SyncEditor();
+  void ViewChanged();
+
+  // GTK callbacks; each runs its work through DeliverEvent.
+  static gboolean OnExpose(GtkWidget* widget, GdkEventExpose* event, TDBGrid* self);
+  static void OnSizeAllocate(GtkWidget* widget, GtkAllocation* allocation, TDBGrid* self);
+  static void OnStyleSet(GtkWidget* widget, GtkStyle* previous, TDBGrid* self);
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
+  static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* self);
+  static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self);
+  static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, TDBGrid* self);
+  static gboolean OnFocusIn(GtkWidget* widget, GdkEventFocus* event, TDBGrid* self);
+  static gboolean OnFocusOut(GtkWidget* widget, GdkEventFocus* event, TDBGrid* self);
+  static gboolean OnVChangeValue(GtkRange* range, GtkScrollType scroll, gdouble value,
+                                 TDBGrid* self);
+  static gboolean OnVButtonRelease(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
+  static gboolean OnVScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self);
+  static void OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self);
+  static gboolean OnEditorKeyPress(GtkWidget* widget, GdkEventKey* event, TDBGrid* self);
+  static gboolean OnEditorButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
+  static gboolean OnEditorPopupMenu(GtkWidget* widget, TDBGrid* self);
+
+  PangoTextMeasurer measurer_;
+  GridController controller_;
+  GridDataLink link_;
+  GridHooks observer_;
+  std::string color_ = "clWindow";
+
+  GtkWidget* cells_ = nullptr;  // GtkFixed with its own window: cells + editor
+  GtkWidget* vscroll_ = nullptr;
+  GtkWidget* hscroll_ = nullptr;
+  GtkWidget* editor_ = nullptr;  // GtkEntry, not editable
+  GdkCursor* resize_cursor_ = nullptr;
+  bool syncing_ = false;  // while the widget sets its own scroll bars
+  bool cursor_is_resize_ = false;
+};

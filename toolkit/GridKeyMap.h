@@ -1,0 +1,16 @@
+// Turns a GDK key press into the grid's view of keys.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include "grid/GridInput.h"
+
+struct GridKeyPress {
+  GridKey key = GridKey::Other;
+  KeyModifiers modifiers;
+};
+
+// Printable characters typed without Ctrl or Alt become Character; with
+// Ctrl (the clipboard keys among them) too, so that they are swallowed.
+// Alt combinations and unknown keys are Other and stay with the window.
+GridKeyPress GridKeyFromGdk(const GdkEventKey& event);
