@@ -14,6 +14,10 @@
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "core/Exceptions.h"
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -150,5 +154,23 @@ struct Shim {
     return shim;
   }
 };
+
+// Runs `action`, which must throw an error of class E; returns its message
+// and class name ("" and a test failure when nothing or something else is
+// thrown).
+template <typename E = Exception, typename Action>
+std::string ErrorOf(Action action, std::string* class_name = nullptr) {
+  try {
+    action();
+  } catch (const E& e) {
+    if (class_name != nullptr) *class_name = e.ClassName();
+    return e.Message();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "unexpected error: " << e.what();
+    return "";
+  }
+  ADD_FAILURE() << "no error";
+  return "";
+}
 
 }  // namespace testsupport

@@ -1,0 +1,64 @@
+#include "data/TableDescriptionReader.h"
+
+#include <optional>
+#include <string>
+
+#include "data/ExecutedStatement.h"
+#include "data/TableDescriptionBuilder.h"
+#include "data/ValueReaders.h"
+
+namespace {
+
+// The answer's columns have no declared types, so each was read by the
+// storage class of its first value; these take a value back whichever way
+// it is held.
+std::optional<std::string> TextAt(const ValueColumn& column, size_t row) {
+  if (row >= column.size() || column.is_null(row)) return std::nullopt;
+  switch (column.kind()) {
+    case StorageKind::Integer:
+      return std::to_string(column.integer_at(row));
+    case StorageKind::Text:
+      return std::string(column.text_at(row));
+    default:
+      return std::nullopt;  // the answer holds no other kinds
+  }
+}
+
+int64_t IntegerAt(const ValueColumn& column, size_t row) {
+  if (row >= column.size() || column.is_null(row)) return 0;
+  switch (column.kind()) {
+    case StorageKind::Integer:
+      return column.integer_at(row);
+    case StorageKind::Text:
+      return ReadWholeNumber(column.text_at(row));
+    default:
+      return 0;
+  }
+}
+
+// Answer columns by position: cid, name, type, notnull, dflt_value, pk.
+enum AnswerColumn { kCid, kName, kType, kNotNull, kDefault, kPrimaryKey, kAnswerColumns };
+
+}  // namespace
+
+TableDescription ReadTableDescription(const SqliteApi& api, sqlite3* db, std::string_view schema,
+                                      std::string_view table) {
+  TableDescription description;
+  {
+    ExecutedStatement answer = ExecuteStatement(api, db, TableInfoStatement(schema, table));
+    if (answer.values.size() < kAnswerColumns) return description;
+    const size_t rows = answer.values[0].size();
+    description.reserve(rows);
+    for (size_t row = 0; row < rows; ++row) {
+      TableInfoAnswerRow answer_row;
+      answer_row.column_number = static_cast<int>(IntegerAt(answer.values[kCid], row));
+      answer_row.column_name = TextAt(answer.values[kName], row).value_or("");
+      answer_row.declared_type = TextAt(answer.values[kType], row).value_or("");
+      answer_row.not_null = IntegerAt(answer.values[kNotNull], row);
+      answer_row.default_value = TextAt(answer.values[kDefault], row);
+      answer_row.primary_key_position = IntegerAt(answer.values[kPrimaryKey], row);
+      description.push_back(BuildTableColumnRow(answer_row, schema, table));
+    }
+  }  // the answer's statement is finalized here
+  return description;
+}

@@ -1,0 +1,171 @@
+#include "data/ZReadOnlyQuery.h"
+
+#include "core/Exceptions.h"
+#include "data/ExecutedStatement.h"
+#include "data/FieldNaming.h"
+#include "data/FieldSettings.h"
+#include "data/TableDescriptionBuilder.h"
+#include "data/TableDescriptionReader.h"
+
+TZReadOnlyQuery::TZReadOnlyQuery(TComponent* owner) : TDataSet(owner) {}
+
+TZReadOnlyQuery::~TZReadOnlyQuery() {
+  BeginDestroy();
+  try {
+    Close();
+  } catch (...) {
+    // Going away regardless; the statement is finalized below.
+  }
+  statement_.Finalize();
+  if (connection_ != nullptr) connection_->RemoveClient(this);
+}
+
+void TZReadOnlyQuery::SetConnection(TZConnection* connection) {
+  if (connection == connection_) return;
+  Close();
+  Unprepare();
+  if (connection_ != nullptr) connection_->RemoveClient(this);
+  connection_ = connection;
+  if (connection_ != nullptr) connection_->AddClient(this);
+}
+
+void TZReadOnlyQuery::SetSQL(std::vector<std::string> lines) {
+  Close();
+  Unprepare();
+  sql_ = std::move(lines);
+}
+
+std::string TZReadOnlyQuery::SQLText() const {
+  std::string text;
+  for (size_t i = 0; i < sql_.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += sql_[i];
+  }
+  return text;
+}
+
+void TZReadOnlyQuery::Unprepare() {
+  statement_.Finalize();
+  prepared_ = false;
+}
+
+void TZReadOnlyQuery::InternalOpen() {
+  if (connection_ == nullptr)
+    throw EDatabaseError(Name() + " : Database connection component is not assigned.");
+
+  // Preparation: connect on demand; the statement object itself makes no
+  // engine call.
+  if (!prepared_) {
+    connection_->Connect();
+    prepared_ = true;
+  }
+
+  // Execution: the whole result, read before any field exists.
+  const std::string sql = SQLText();
+  ExecutedStatement result = ExecuteStatement(connection_->Api(), connection_->Handle(), sql);
+
+  // Fields. On failure the values and descriptions of this attempt go, and
+  // the result's statement is finalized as it unwinds.
+  try {
+    values_ = std::move(result.values);
+    TZSQLiteResultSetMetadata metadata(
+        std::move(result.columns), sql,
+        [this](const TZTableRef& table) -> const TableDescription& { return Describe(table); });
+    MakeFields(metadata);
+  } catch (...) {
+    ClearFields();
+    values_.clear();
+    open_descriptions_.clear();
+    throw;
+  }
+  statement_ = std::move(result.statement);
+}
+
+void TZReadOnlyQuery::MakeFields(TZSQLiteResultSetMetadata& metadata) {
+  const int count = metadata.GetColumnCount();
+  std::vector<std::string> labels;
+  labels.reserve(count);
+  for (int i = 1; i <= count; ++i) labels.push_back(metadata.GetColumnLabel(i));
+  const std::vector<std::string> names = MakeFieldNames(labels);
+
+  // Column by column: kind and size first, then the flags. The first
+  // column's flags are the first question that needs the table
+  // description, so the statement analysis, the description and the match
+  // of every column happen there, once.
+  std::vector<FieldSettings> settings(count);
+  for (int i = 1; i <= count; ++i) {
+    ColumnInfo column = metadata.GetColumnInfo(i);
+    // A column declared without a type would take the description's kind
+    // (text) from the match while its values were read by the kind of its
+    // first value; it keeps the kind its values were read with, so that a
+    // number column is not shown as text cut to a few bytes.
+    column.kind = column.value_kind;
+    column.read_only = metadata.IsReadOnly(i);
+    column.writable = metadata.IsWritable(i);
+    column.auto_increment = metadata.IsAutoIncrement(i);
+    column.nullable = metadata.IsNullable(i);
+    settings[i - 1] = FieldSettingsOf(column);
+  }
+
+  for (const FieldSettings& field : settings) CheckFieldSize(field.type, field.size);
+
+  for (int i = 0; i < count; ++i) {
+    const FieldSettings& s = settings[i];
+    TField& field = AddField(names[i], s.type);
+    field.SetSize(static_cast<int>(s.size));
+    if (s.display_width) field.SetDisplayWidth(*s.display_width);
+    if (s.precision) field.SetPrecision(*s.precision);
+    field.SetReadOnly(s.read_only);
+    field.SetRequired(s.required);
+    field.Bind(&values_[i]);
+  }
+}
+
+const TableDescription& TZReadOnlyQuery::Describe(const TZTableRef& table) {
+  const std::string key = TableDescriptionKey(table.catalog, table.schema, table.table);
+  if (auto it = open_descriptions_.find(key); it != open_descriptions_.end()) return it->second;
+
+  TableDescription description;
+  if (connection_->UseMetadata()) {
+    if (const TableDescription* kept = connection_->KeptDescription(key)) {
+      description = *kept;
+    } else {
+      description = ReadTableDescription(connection_->Api(), connection_->Handle(), table.schema,
+                                         table.table);
+      connection_->KeepDescription(key, description);
+    }
+  }
+  return open_descriptions_.emplace(key, std::move(description)).first->second;
+}
+
+void TZReadOnlyQuery::InternalClose() {
+  // The fields outlive this call briefly; they must not point at values
+  // that are gone.
+  for (const auto& field : Fields()) field->Bind(nullptr);
+  statement_.Finalize();
+  values_.clear();
+  open_descriptions_.clear();
+}
+
+int64_t TZReadOnlyQuery::InternalRecordCount() const {
+  return values_.empty() ? 0 : static_cast<int64_t>(values_.front().size());
+}
+
+void TZReadOnlyQuery::Notification(TComponent* component, TOperation operation) {
+  TDataSet::Notification(component, operation);
+  if (operation == opRemove && component == connection_) ConnectionDestroyed();
+}
+
+void TZReadOnlyQuery::ConnectionClosing() noexcept {
+  try {
+    Close();
+  } catch (...) {
+    // Disconnecting goes on whatever the query says.
+  }
+  Unprepare();
+}
+
+void TZReadOnlyQuery::ConnectionDestroyed() noexcept {
+  ConnectionClosing();
+  connection_ = nullptr;
+}

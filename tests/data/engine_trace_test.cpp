@@ -1,0 +1,284 @@
+// The calls the driver makes to the engine, observed through the trace shim
+// (a library of our own that forwards to the real engine and records the
+// calls), and faults the real engine cannot be made to show on demand.
+// Every case loads the shim, so this program never loads another library.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ZReadOnlyQuery.h"
+#include "data/ZSqlException.h"
+#include "sqlite_test_support.h"
+
+namespace {
+
+using testsupport::ErrorOf;
+using testsupport::MakeDatabase;
+using testsupport::Shim;
+using testsupport::TempDir;
+
+const Shim& shim() {
+  return Shim::Get(PV_TRACE_SHIM);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> Log() {
+  return Lines(shim().log());
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+long CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+constexpr const char* kSelect = "SELECT * FROM bauteil";
+constexpr const char* kDescribe = "PRAGMA  table_info('bauteil')";
+
+class EngineTraceTest : public ::testing::Test {
+ protected:
+  EngineTraceTest() {
+    shim().reset();
+    query = new TZReadOnlyQuery(owner.get());
+    query->SetName("ZReadOnlyQuery1");
+    connection = new TZConnection(owner.get());
+    connection->SetProtocol("sqlite-3");
+    connection->SetDatabase(path);
+    connection->SetLibraryLocation(PV_TRACE_SHIM);
+    query->SetConnection(connection);
+    query->SetSQL({kSelect});
+  }
+  ~EngineTraceTest() override { shim().reset(); }
+
+  TempDir dir;
+  const std::string path = dir.file("Kivra.sq3");
+  std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+  TZReadOnlyQuery* query;
+  TZConnection* connection;
+};
+
+constexpr const char* kTwoRows =
+    "CREATE TABLE bauteil(id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);"
+    "INSERT INTO bauteil VALUES(1, 'a'), (2, 'b');";
+
+TEST_F(EngineTraceTest, TheFirstOpenConnectsReadsEveryRowThenDescribesTheTable) {
+  MakeDatabase(path, kTwoRows);
+  query->Open();
+  const std::vector<std::string> expected = {
+      "open " + path,
+      "exec PRAGMA encoding = 'UTF-8'",
+      "exec PRAGMA show_datatypes = ON",
+      "prepare SELECT * FROM bauteil",
+      "step SELECT * FROM bauteil -> 100",
+      "step SELECT * FROM bauteil -> 100",
+      "step SELECT * FROM bauteil -> 101",
+      // All rows read, the query's statement still open.
+      "prepare PRAGMA  table_info('bauteil')",
+      "step PRAGMA  table_info('bauteil') -> 100",
+      "step PRAGMA  table_info('bauteil') -> 100",
+      "step PRAGMA  table_info('bauteil') -> 101",
+      "finalize PRAGMA  table_info('bauteil')",
+  };
+  EXPECT_EQ(Log(), expected);
+  EXPECT_FALSE(query->Fields()[0]->ReadOnly());
+}
+
+TEST_F(EngineTraceTest, ASecondOpenWhileOpenMakesNoEngineCall) {
+  MakeDatabase(path, kTwoRows);
+  query->Open();
+  const long calls = shim().call_count();
+  query->Open();
+  EXPECT_EQ(shim().call_count(), calls);
+}
+
+TEST_F(EngineTraceTest, CloseFinalizesAndTheNextOpenUsesTheKeptDescription) {
+  MakeDatabase(path, kTwoRows);
+  query->Open();
+  query->Close();
+  EXPECT_EQ(Log().back(), "finalize SELECT * FROM bauteil");
+  shim().reset();
+  query->Open();
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(log.front(), "prepare SELECT * FROM bauteil");
+  EXPECT_FALSE(Contains(log, std::string("prepare ") + kDescribe));
+  EXPECT_FALSE(Contains(log, "open " + path));
+  EXPECT_FALSE(query->Fields()[0]->ReadOnly());  // flags from the kept copy
+  EXPECT_TRUE(query->Fields()[1]->Required());
+}
+
+TEST_F(EngineTraceTest, AReconnectedConnectionDescribesTheTableAgain) {
+  MakeDatabase(path, kTwoRows);
+  query->Open();
+  connection->Disconnect();
+  std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "finalize SELECT * FROM bauteil");
+  EXPECT_EQ(log.back(), "close -> 0");
+  shim().reset();
+  query->Open();
+  EXPECT_TRUE(Contains(Log(), std::string("prepare ") + kDescribe));
+}
+
+TEST_F(EngineTraceTest, AtTheEndTheStatementIsFinalizedBeforeTheHandleCloses) {
+  MakeDatabase(path, kTwoRows);
+  query->Open();
+  shim().reset();
+  owner.reset();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"finalize SELECT * FROM bauteil", "close -> 0"}));
+}
+
+TEST_F(EngineTraceTest, NoHandleFromTheEngineFailsTheConnect) {
+  shim().fail_open(1);
+  try {
+    query->Open();
+    ADD_FAILURE() << "opened";
+  } catch (const EZSQLException& e) {
+    EXPECT_EQ(e.Message(), "SQL Error: SQL logic error or missing database");
+    EXPECT_EQ(e.ErrorCode(), 1);
+  }
+  EXPECT_FALSE(connection->Connected());
+  EXPECT_EQ(Log(), std::vector<std::string>{"open " + path});
+
+  shim().fail_open(0);  // the next press connects
+  MakeDatabase(path, kTwoRows);
+  query->Open();
+  EXPECT_TRUE(query->Active());
+}
+
+TEST_F(EngineTraceTest, AFailingConnectStatementClosesTheHandle) {
+  connection->SetClientCodepage("bogus");
+  EXPECT_THROW(query->Open(), EZSQLException);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"open " + path, "exec PRAGMA encoding = 'bogus'",
+                                             "free", "close -> 0"}));
+  EXPECT_FALSE(connection->Connected());
+}
+
+TEST_F(EngineTraceTest, AnIsolationLevelStartsATransactionAtConnect) {
+  connection->SetTransactIsolationLevel(tiSerializable);
+  connection->Connect();
+  EXPECT_EQ(Log().back(), "exec BEGIN TRANSACTION");
+}
+
+// Step faults: the number of the failing step, its code and the message.
+struct StepFault {
+  long step;
+  int code;
+  const char* message;
+};
+
+TEST_F(EngineTraceTest, AFailingStepFailsTheOpenAndFinalizesTheStatement) {
+  MakeDatabase(path, kTwoRows);
+  const StepFault faults[] = {
+      {1, SQLITE_BUSY, "SQL Error: database is locked"},
+      {2, SQLITE_IOERR, "SQL Error: disk I/O error"},
+      {3, SQLITE_CORRUPT, "SQL Error: database disk image is malformed"},
+  };
+  for (const StepFault& fault : faults) {
+    SCOPED_TRACE(fault.step);
+    shim().reset();
+    shim().fail_step(kSelect, fault.step, fault.code);
+    std::string class_name;
+    EXPECT_EQ(ErrorOf([&] { query->Open(); }, &class_name), fault.message);
+    EXPECT_EQ(class_name, "EZSQLException");
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(log.back(), "finalize SELECT * FROM bauteil");
+    EXPECT_EQ(log[log.size() - 2], "step SELECT * FROM bauteil -> " + std::to_string(fault.code));
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(connection->Connected());
+  }
+  shim().reset();
+  query->Open();  // runs the statement again on the same connection
+  EXPECT_EQ(query->RecordCount(), 2);
+  EXPECT_FALSE(Contains(Log(), "open " + path));
+}
+
+TEST_F(EngineTraceTest, AFailingDescriptionKeepsNothingAndIsAskedAgain) {
+  MakeDatabase(path, kTwoRows);
+  for (bool in_prepare : {true, false}) {
+    SCOPED_TRACE(in_prepare);
+    shim().reset();
+    if (in_prepare)
+      shim().fail_prepare(kDescribe, SQLITE_BUSY);
+    else
+      shim().fail_step(kDescribe, 2, SQLITE_BUSY);
+    try {
+      query->Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EZSQLException& e) {
+      EXPECT_EQ(e.Message(), "SQL Error: database is locked");
+      EXPECT_EQ(e.ErrorCode(), SQLITE_BUSY);
+    }
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(connection->Connected());
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(log.back(), "finalize SELECT * FROM bauteil");
+  }
+  shim().reset();
+  query->Open();
+  EXPECT_EQ(CountOf(Log(), std::string("prepare ") + kDescribe), 1);
+  EXPECT_FALSE(query->Fields()[0]->ReadOnly());
+}
+
+TEST_F(EngineTraceTest, AnInvalidFieldSizeFailsAfterTheDescriptionWasRead) {
+  MakeDatabase(path, "CREATE TABLE bauteil(raw BINARY, id INTEGER);");
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    shim().reset();
+    std::string class_name;
+    EXPECT_EQ(ErrorOf([&] { query->Open(); }, &class_name), "Invalid field size : 0");
+    EXPECT_EQ(class_name, "EDatabaseError");
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(Contains(log, std::string("prepare ") + kSelect));
+    // Read at the first press only: the connection keeps it.
+    EXPECT_EQ(CountOf(log, std::string("prepare ") + kDescribe), press == 1 ? 1 : 0);
+    EXPECT_EQ(log.back(), "finalize SELECT * FROM bauteil");
+    EXPECT_TRUE(connection->Connected());
+  }
+}
+
+TEST_F(EngineTraceTest, ATooWideRowFailsBeforeTheDescriptionIsRead) {
+  std::string columns;
+  for (int i = 0; i < 86; ++i) columns += (i ? ", v" : "v") + std::to_string(i) + " VARCHAR";
+  MakeDatabase(path, "CREATE TABLE bauteil(" + columns + "); INSERT INTO bauteil(v0) VALUES('a');");
+  EXPECT_THROW(query->Open(), EZSQLException);
+  const std::vector<std::string> log = Log();
+  EXPECT_FALSE(Contains(log, std::string("prepare ") + kDescribe));
+  // Only the first row was fetched.
+  EXPECT_EQ(CountOf(log, "step SELECT * FROM bauteil -> 100"), 1);
+  EXPECT_EQ(log.back(), "finalize SELECT * FROM bauteil");
+}
+
+TEST_F(EngineTraceTest, WithoutMetadataNoDescriptionIsAskedFor) {
+  MakeDatabase(path, kTwoRows);
+  connection->SetUseMetadata(false);
+  query->Open();
+  EXPECT_FALSE(Contains(Log(), std::string("prepare ") + kDescribe));
+  EXPECT_TRUE(query->Fields()[0]->ReadOnly());
+}
+
+TEST_F(EngineTraceTest, AMissingTableFailsAtPrepareWithoutAStatementToFinalize) {
+  for (int press = 1; press <= 2; ++press) {
+    shim().reset();
+    EXPECT_EQ(ErrorOf([&] { query->Open(); }), "SQL Error: SQL logic error or missing database");
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(log.back(), "prepare SELECT * FROM bauteil");
+    // The connection made at the first press stays.
+    EXPECT_EQ(Contains(log, "open " + path), press == 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The read-only query against the real client library and real files.
+#include "data/ZReadOnlyQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "data/ZSqlException.h"
+#include "dataset/DateTime.h"
+#include "sqlite_test_support.h"
+
+namespace {
+
+using testsupport::Database;
+using testsupport::ErrorOf;
+using testsupport::MakeDatabase;
+using testsupport::TempDir;
+
+// The window's data components as the program has them: the query created
+// before the connection, both owned by one owner that frees the connection
+// first.
+class QueryTest : public ::testing::Test {
+ protected:
+  QueryTest() {
+    query = new TZReadOnlyQuery(owner.get());
+    query->SetName("ZReadOnlyQuery1");
+    connection = new TZConnection(owner.get());
+    connection->SetName("ZConnection1");
+    connection->SetProtocol("sqlite-3");
+    connection->SetDatabase(path);
+    query->SetConnection(connection);
+    query->SetSQL({"SELECT * FROM bauteil"});
+  }
+
+  void Make(const std::string& sql) { MakeDatabase(path, sql); }
+
+  TField& Field(const std::string& name) { return *query->FieldByName(name); }
+
+  TempDir dir;
+  const std::string path = dir.file("Kivra.sq3");
+  std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+  TZReadOnlyQuery* query;
+  TZConnection* connection;
+};
+
+TEST_F(QueryTest, DefaultSettings) {
+  TZReadOnlyQuery fresh(nullptr);
+  EXPECT_STREQ(fresh.ClassName(), "TZReadOnlyQuery");
+  EXPECT_EQ(fresh.Connection(), nullptr);
+  EXPECT_TRUE(fresh.SQL().empty());
+  EXPECT_TRUE(fresh.Params().empty());
+  EXPECT_TRUE(fresh.ParamCheck());
+  EXPECT_EQ(fresh.Options(), std::vector<TZDatasetOption>{doCalcDefaults});
+  EXPECT_EQ(fresh.FetchRow(), 0);
+  EXPECT_FALSE(fresh.IsUniDirectional());
+  EXPECT_TRUE(fresh.Properties().empty());
+  EXPECT_EQ(fresh.MasterFields(), "");
+  EXPECT_EQ(fresh.LinkedFields(), "");
+  EXPECT_EQ(fresh.IndexFieldNames(), "");
+  EXPECT_EQ(fresh.SortedFields(), "");
+  EXPECT_EQ(fresh.Filter(), "");
+  EXPECT_FALSE(fresh.Filtered());
+  EXPECT_FALSE(fresh.Active());
+  EXPECT_FALSE(fresh.CanModify());
+}
+
+struct KindCase {
+  const char* declared;  // column declaration after the name
+  const char* value;     // SQL literal stored
+  TFieldType type;
+  int size;
+  int display_width;
+  int precision;        // ftFloat only
+  const char* display;  // the field's display text
+};
+
+// One column per case, in one table, one row.
+const KindCase kKindCases[] = {
+    {"BOOLEAN", "'yes'", ftBoolean, 0, 5, 0, "True"},
+    {"TINYINT", "5", ftSmallint, 0, 10, 0, "5"},
+    {"SMALLINT", "-300", ftSmallint, 0, 10, 0, "-300"},
+    {"MEDIUMINT", "70000", ftInteger, 0, 10, 0, "70000"},
+    {"INTEGER", "' 12'", ftInteger, 0, 10, 0, "12"},
+    {"INT(4)", "12", ftSmallint, 0, 10, 0, "12"},
+    {"INTEGER(11)", "3000000000", ftLargeint, 0, 10, 0, "3000000000"},
+    {"BIGINT", "'$1F'", ftLargeint, 0, 10, 0, "31"},
+    {"REAL", "'$12.50'", ftFloat, 0, 10, 2, "13"},
+    {"FLOAT", "'1,5'", ftFloat, 0, 10, 2, "0"},
+    {"DECIMAL(10,2)", "1234.5", ftFloat, 0, 10, 10, "1234.5"},
+    {"DOUBLE PRECISION", "0.25", ftFloat, 0, 10, 2, "0.25"},
+    {"MONEY", "7", ftFloat, 0, 10, 2, "7"},
+    {"CHAR(5)", "'abc'", ftString, 18, 5, 0, "abc"},
+    {"VARCHAR(10)", "'0123456789012345678901234567890123456789'", ftString, 33, 10, 0,
+     "012345678901234567890123456789012"},
+    {"NVARCHAR(20)", "'n'", ftString, 63, 20, 0, "n"},
+    {"VARCHAR", "'plain'", ftString, 768, 255, 0, "plain"},
+    // The engine's text ends at the first zero byte.
+    {"VARBINARY(8)", "x'41004243'", ftBytes, 8, 10, 0, "A"},
+    {"DATE", "'2012-03-04 05:06:07'", ftDate, 0, 10, 0, "4-3-12"},
+    {"TIME", "'10:20:30'", ftTime, 0, 10, 0, "10:20:30"},
+    {"DATETIME", "'2012-03-04 05:06:07.8'", ftDateTime, 0, 10, 0, "4-3-12 05:06:07"},
+    {"TIMESTAMP", "'2012-03-04'", ftDateTime, 0, 10, 0, "4-3-12"},
+    {"BLOB", "x'00'", ftBlob, 0, 10, 0, "(blob)"},
+    {"CLOB", "'c'", ftMemo, 0, 10, 0, "(MEMO)"},
+    {"TEXT", "NULL", ftMemo, 0, 10, 0, "(memo)"},
+    {"MEDIUMTEXT", "'m'", ftMemo, 0, 10, 0, "(MEMO)"},
+};
+
+TEST_F(QueryTest, EveryColumnKindThroughARealTable) {
+  std::string columns, values;
+  for (size_t i = 0; i < std::size(kKindCases); ++i) {
+    columns += (i ? ", c" : "c") + std::to_string(i) + " " + kKindCases[i].declared;
+    values += (i ? ", " : "") + std::string(kKindCases[i].value);
+  }
+  Make("CREATE TABLE bauteil(" + columns + "); INSERT INTO bauteil VALUES(" + values + ");");
+
+  query->Open();
+  ASSERT_TRUE(query->Active());
+  ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(kKindCases)));
+  EXPECT_EQ(query->RecordCount(), 1);
+  EXPECT_EQ(query->RecNo(), 1);
+  for (size_t i = 0; i < std::size(kKindCases); ++i) {
+    const KindCase& c = kKindCases[i];
+    const TField& field = *query->Fields()[i];
+    SCOPED_TRACE(c.declared);
+    EXPECT_EQ(field.FieldName(), "c" + std::to_string(i));
+    EXPECT_EQ(field.DataType(), c.type) << FieldTypeName(field.DataType());
+    EXPECT_EQ(field.Size(), c.size);
+    EXPECT_EQ(field.DisplayWidth(), c.display_width);
+    if (c.type == ftFloat) EXPECT_EQ(field.Precision(), c.precision);
+    EXPECT_EQ(field.DisplayText(), c.display);
+    EXPECT_FALSE(field.ReadOnly());
+  }
+}
+
+const std::string kUmlaut = "\xC3\xA4";  // two bytes in UTF-8
+
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+TEST_F(QueryTest, ValuesAreReadAsTheEngineHoldsThem) {
+  Make(
+      "CREATE TABLE bauteil(i INTEGER, t TINYINT, b BIGINT, v VARCHAR(10), d DATETIME, "
+      "f BOOLEAN, r REAL);"
+      "INSERT INTO bauteil VALUES(3000000000, 200, 3000000000, '" +
+      Repeat(kUmlaut, 40) +
+      "', '2012-03-04 05:06:07.8', '-5', 1e300);"
+      "INSERT INTO bauteil VALUES(12.5, 'x', '', '', '', 'abc', 'text');"
+      "INSERT INTO bauteil VALUES(NULL, NULL, NULL, NULL, '0000-00-00', NULL, NULL);");
+  query->Open();
+  ASSERT_EQ(query->RecordCount(), 3);
+
+  // Whole numbers as stored, wider than the declared width included.
+  EXPECT_EQ(Field("i").AsLargeInt(), 3000000000);
+  EXPECT_EQ(Field("t").AsLargeInt(), 200);
+  EXPECT_EQ(Field("b").AsLargeInt(), 3000000000);
+  // A text cut to the field size (33 bytes) ends before a split character.
+  EXPECT_EQ(Field("v").AsString(), Repeat(kUmlaut, 16));
+  TDateTime expected = 0, time = 0;
+  ASSERT_TRUE(TryEncodeDate(2012, 3, 4, expected));
+  ASSERT_TRUE(TryEncodeTime(5, 6, 7, 800, time));
+  EXPECT_DOUBLE_EQ(Field("d").AsDateTime(), expected + time);
+  EXPECT_TRUE(Field("f").AsBoolean());
+  EXPECT_DOUBLE_EQ(Field("r").AsFloat(), 1e300);
+
+  query->Next();
+  EXPECT_EQ(Field("i").AsLargeInt(), 0);  // "12.5" is no whole number
+  EXPECT_FALSE(Field("i").IsNull());
+  EXPECT_EQ(Field("t").AsLargeInt(), 0);
+  EXPECT_TRUE(Field("b").IsNull());  // an empty text is null
+  EXPECT_TRUE(Field("v").IsNull());
+  EXPECT_TRUE(Field("d").IsNull());
+  EXPECT_FALSE(Field("f").AsBoolean());
+  EXPECT_EQ(Field("r").AsFloat(), 0);
+
+  query->Next();
+  for (const char* name : {"i", "t", "b", "v", "d", "f", "r"})
+    EXPECT_TRUE(Field(name).IsNull()) << name;  // the date reads as zero
+}
+
+struct FlagCase {
+  const char* field;
+  bool required;
+};
+
+TEST_F(QueryTest, FieldsOfATableAreWritableAndRequiredFollowsNotNull) {
+  Make(
+      "CREATE TABLE bauteil(id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL, "
+      "note TEXT, qty INT NOT NULL DEFAULT 0);");
+  query->Open();
+  const FlagCase cases[] = {{"id", false}, {"name", true}, {"note", false}, {"qty", true}};
+  for (const FlagCase& c : cases) {
+    EXPECT_FALSE(Field(c.field).ReadOnly()) << c.field;
+    EXPECT_EQ(Field(c.field).Required(), c.required) << c.field;
+  }
+  EXPECT_EQ(query->RecordCount(), 0);  // an empty table opens with its fields
+  EXPECT_EQ(query->FieldCount(), 4);
+}
+
+TEST_F(QueryTest, OnlyTheExactTypeIntegerMakesAnAutoIncrementKey) {
+  Make("CREATE TABLE bauteil(code INT PRIMARY KEY NOT NULL, name TEXT);");
+  query->Open();
+  EXPECT_TRUE(Field("code").Required());
+}
+
+TEST_F(QueryTest, WithoutMetadataEveryFieldIsReadOnly) {
+  Make("CREATE TABLE bauteil(id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);");
+  connection->SetUseMetadata(false);
+  query->Open();
+  for (const char* name : {"id", "name"}) {
+    EXPECT_TRUE(Field(name).ReadOnly()) << name;
+    EXPECT_FALSE(Field(name).Required()) << name;
+  }
+  EXPECT_EQ(Field("name").DataType(), ftString);
+  EXPECT_EQ(Field("name").Size(), 63);
+}
+
+TEST_F(QueryTest, ColumnsNoDescriptionListsAreReadOnly) {
+  Make("CREATE TABLE bauteil(id INTEGER, name TEXT); INSERT INTO bauteil VALUES(1, 'a');");
+  query->SetSQL({"SELECT id, id AS ID, 1 + 1 AS two FROM bauteil"});
+  query->Open();
+  ASSERT_EQ(query->FieldCount(), 3);
+  EXPECT_EQ(query->Fields()[0]->FieldName(), "id");
+  EXPECT_EQ(query->Fields()[1]->FieldName(), "ID_1");
+  EXPECT_FALSE(Field("id").ReadOnly());
+  EXPECT_TRUE(Field("two").ReadOnly());
+  EXPECT_EQ(Field("two").AsLargeInt(), 2);
+}
+
+TEST_F(QueryTest, ColumnsWithoutDeclaredTypeKeepTheKindTheirValuesWereReadWith) {
+  Make(
+      "CREATE TABLE bauteil(a, b, c, d);"
+      "INSERT INTO bauteil VALUES(1234567, 1234567, 2.5, 'some text');");
+  query->Open();
+  // The first column and later ones alike.
+  EXPECT_EQ(Field("a").DataType(), ftInteger);
+  EXPECT_EQ(Field("b").DataType(), ftInteger);
+  EXPECT_EQ(Field("b").DisplayText(), "1234567");
+  EXPECT_EQ(Field("c").DataType(), ftFloat);
+  EXPECT_EQ(Field("d").DataType(), ftString);
+  EXPECT_EQ(Field("d").Size(), 768);
+  EXPECT_EQ(Field("d").AsString(), "some text");
+  EXPECT_FALSE(Field("b").ReadOnly());
+}
+
+TEST_F(QueryTest, ColumnsWithoutDeclaredTypeInAnEmptyResultAreText) {
+  Make("CREATE TABLE bauteil(a, b VARCHAR(10));");
+  query->Open();
+  EXPECT_EQ(Field("a").DataType(), ftString);
+  EXPECT_EQ(Field("a").Size(), 768);
+  EXPECT_EQ(Field("a").DisplayWidth(), 255);
+  EXPECT_EQ(Field("b").Size(), 33);
+  EXPECT_EQ(Field("b").DisplayWidth(), 10);
+}
+
+TEST_F(QueryTest, ASecondOpenKeepsTheRowsReadAtTheFirst) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  query->Open();
+  MakeDatabase(path, "INSERT INTO bauteil VALUES(2);");
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 1);
+
+  query->Close();
+  EXPECT_FALSE(query->Active());
+  EXPECT_EQ(query->FieldCount(), 0);
+  EXPECT_TRUE(query->Prepared());  // the statement object stays while connected
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 2);
+}
+
+TEST_F(QueryTest, EditingIsRefused) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  query->Open();
+  std::string class_name;
+  EXPECT_EQ(ErrorOf([&] { query->Edit(); }, &class_name),
+            "ZReadOnlyQuery1 : Dataset is read-only.");
+  EXPECT_EQ(class_name, "EDatabaseError");
+  EXPECT_TRUE(query->Active());
+}
+
+// Failures of an open: the message, and the state afterwards.
+void ExpectFailedOpen(TZReadOnlyQuery& query, const std::string& message, const char* error_class,
+                      bool connected) {
+  std::string class_name;
+  EXPECT_EQ(ErrorOf([&] { query.Open(); }, &class_name), message);
+  EXPECT_EQ(class_name, error_class);
+  EXPECT_FALSE(query.Active());
+  EXPECT_EQ(query.FieldCount(), 0);
+  EXPECT_EQ(query.Connection()->Connected(), connected);
+}
+
+TEST_F(QueryTest, AMissingFileIsCreatedAndTheMissingTableReported) {
+  testsupport::WorkingDirectory cwd(dir.path());
+  connection->SetDatabase("./Kivra.sq3");
+  for (int press = 0; press < 2; ++press) {
+    ExpectFailedOpen(*query, "SQL Error: SQL logic error or missing database", "EZSQLException",
+                     true);
+  }
+  EXPECT_TRUE(testsupport::fs::exists(path));
+  // The table appears: the next open succeeds on the same connection.
+  sqlite3* handle = connection->Handle();
+  Make("CREATE TABLE bauteil(id INTEGER);");
+  query->Open();
+  EXPECT_TRUE(query->Active());
+  EXPECT_EQ(connection->Handle(), handle);
+}
+
+TEST_F(QueryTest, AFileThatIsNoDatabaseIsReported) {
+  testsupport::WriteFile(path, std::string(4096, 'x'));
+  ExpectFailedOpen(*query, "SQL Error: file is encrypted or is not a database", "EZSQLException",
+                   true);
+}
+
+TEST_F(QueryTest, ADatabaseLockedByAnotherConnectionFailsAtOnce) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  {
+    Database other(path);
+    other.Exec("BEGIN EXCLUSIVE; INSERT INTO bauteil VALUES(2);");
+    try {
+      query->Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EZSQLException& e) {
+      EXPECT_EQ(e.Message(), "SQL Error: database is locked");
+      EXPECT_EQ(e.ErrorCode(), SQLITE_BUSY);
+    }
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(connection->Connected());
+  }  // the other connection goes, its transaction rolled back
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 1);
+}
+
+TEST_F(QueryTest, ARowWiderThanTheLimitFails) {
+  for (int count : {85, 86}) {
+    std::string columns;
+    for (int i = 0; i < count; ++i) columns += (i ? ", v" : "v") + std::to_string(i) + " VARCHAR";
+    TempDir other;
+    connection->Disconnect();
+    connection->SetDatabase(other.file("wide.sq3"));
+    MakeDatabase(other.file("wide.sq3"), "CREATE TABLE bauteil(" + columns + ");");
+    if (count == 85) {
+      query->Open();
+      EXPECT_EQ(query->FieldCount(), 85);
+      query->Close();
+    } else {
+      ExpectFailedOpen(*query,
+                       "Row buffer width exceeded. Try using fewer or longer columns in SQL query.",
+                       "EZSQLException", true);
+    }
+  }
+}
+
+TEST_F(QueryTest, ABinaryColumnWithoutSizeFails) {
+  Make("CREATE TABLE bauteil(id INTEGER, raw BINARY, ok VARBINARY(4));");
+  ExpectFailedOpen(*query, "Invalid field size : 0", "EDatabaseError", true);
+}
+
+TEST_F(QueryTest, DestroyingTheConnectionClosesTheQueryAndForgetsIt) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  auto separate = std::make_unique<TZConnection>(nullptr);  // owned elsewhere
+  separate->SetProtocol("sqlite-3");
+  separate->SetDatabase(path);
+  query->SetConnection(separate.get());
+  query->Open();
+  separate.reset();
+  EXPECT_FALSE(query->Active());
+  EXPECT_EQ(query->Connection(), nullptr);
+  std::string class_name;
+  EXPECT_EQ(ErrorOf([&] { query->Open(); }, &class_name),
+            "ZReadOnlyQuery1 : Database connection component is not assigned.");
+  EXPECT_EQ(class_name, "EDatabaseError");
+}
+
+TEST_F(QueryTest, DisconnectingClosesTheQuery) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  query->Open();
+  connection->Disconnect();
+  EXPECT_FALSE(query->Active());
+  EXPECT_FALSE(query->Prepared());
+  query->Open();  // connects again
+  EXPECT_TRUE(connection->Connected());
+  EXPECT_EQ(query->RecordCount(), 1);
+}
+
+TEST_F(QueryTest, AnExistingDatabaseFileIsLeftByteForByteUnchanged) {
+  Make(
+      "CREATE TABLE bauteil(id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20));"
+      "INSERT INTO bauteil VALUES(1, 'Widerstand'), (2, 'Kondensator');");
+  const std::string before = testsupport::ReadFile(path);
+  query->Open();
+  query->Close();
+  query->Open();
+  owner.reset();  // the connection, then the query, go as at program end
+  EXPECT_EQ(testsupport::ReadFile(path), before);
+  EXPECT_FALSE(testsupport::fs::exists(path + "-journal"));
+  EXPECT_FALSE(testsupport::fs::exists(path + "-wal"));
+}
+
+}  // namespace
