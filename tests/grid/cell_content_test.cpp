@@ -1,0 +1,130 @@
+// What the cells of each field kind show, read from a real data set.
+#include <gtest/gtest.h>
+
+#include "dataset/DateTime.h"
+#include "grid/CellContent.h"
+#include "grid/GridColumns.h"
+#include "tests/dataset/MemoryDataSet.h"
+
+namespace {
+
+TDateTime Date(int y, int m, int d) {
+  TDateTime value = 0;
+  EXPECT_TRUE(TryEncodeDate(y, m, d, value));
+  return value;
+}
+
+TDateTime Time(int h, int n, int s) {
+  TDateTime value = 0;
+  EXPECT_TRUE(TryEncodeTime(h, n, s, 0, value));
+  return value;
+}
+
+// Two records per field: a value and (where the kind has one) NULL.
+class CellContentTest : public ::testing::Test {
+ protected:
+  CellContentTest() {
+    Add("text", ftString, StorageKind::Text, [](ValueColumn& c) { c.append_text("Widerstand"); });
+    Add("small", ftSmallint, StorageKind::Integer, [](ValueColumn& c) { c.append_integer(-56); });
+    Add("whole", ftInteger, StorageKind::Integer,
+        [](ValueColumn& c) { c.append_integer(-1294967296); });
+    Add("large", ftLargeint, StorageKind::Integer,
+        [](ValueColumn& c) { c.append_integer(3000000000); });
+    Add("real", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.append_float(3.14159); });
+    Add("decimal", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.append_float(1234.5); });
+    Add("flag", ftBoolean, StorageKind::Boolean, [](ValueColumn& c) { c.append_boolean(true); });
+    Add("off", ftBoolean, StorageKind::Boolean, [](ValueColumn& c) { c.append_boolean(false); });
+    Add("day", ftDate, StorageKind::DateTime,
+        [](ValueColumn& c) { c.append_datetime(Date(2013, 5, 17)); });
+    Add("clock", ftTime, StorageKind::DateTime,
+        [](ValueColumn& c) { c.append_datetime(Time(14, 3, 9)); });
+    Add("stamp", ftDateTime, StorageKind::DateTime,
+        [](ValueColumn& c) { c.append_datetime(Date(2013, 5, 17) + Time(14, 3, 9)); });
+    Add("midnight", ftDateTime, StorageKind::DateTime,
+        [](ValueColumn& c) { c.append_datetime(Date(2013, 5, 17)); });
+    Add("memo", ftMemo, StorageKind::Text, [](ValueColumn& c) { c.append_text("long text"); });
+    Add("blob", ftBlob, StorageKind::Text, [](ValueColumn& c) { c.append_text("\x01\x02"); });
+    Add("bytes", ftBytes, StorageKind::Text, [](ValueColumn& c) { c.append_text("AB"); });
+    data.on_open = [this] {
+      data.FindField("real")->SetPrecision(2);
+      data.FindField("decimal")->SetPrecision(10);
+    };
+    data.Open();
+    columns.Build(data, false, nullptr);
+  }
+
+  template <class Fill>
+  void Add(const char* name, TFieldType type, StorageKind kind, Fill fill) {
+    ValueColumn values(kind);
+    fill(values);
+    values.append_null();
+    data.AddColumn(name, type, std::move(values));
+  }
+
+  const GridColumn& Column(const std::string& name) const {
+    for (const GridColumn& c : columns.All())
+      if (c.title == name) return c;
+    ADD_FAILURE() << "no column " << name;
+    return columns.At(0);
+  }
+
+  MemoryDataSet data;
+  GridColumns columns;
+};
+
+TEST_F(CellContentTest, EachKindShowsItsDisplayText) {
+  const struct {
+    const char* column;
+    const char* value;  // record 0
+    const char* null;   // record 1, NULL
+    TAlignment alignment;
+  } cases[] = {
+      {"text", "Widerstand", "", taLeftJustify},
+      {"small", "-56", "", taRightJustify},
+      {"whole", "-1294967296", "", taRightJustify},
+      {"large", "3000000000", "", taRightJustify},
+      {"real", "3.1", "", taRightJustify},
+      {"decimal", "1234.5", "", taRightJustify},
+      {"day", "17-5-13", "", taLeftJustify},
+      {"clock", "14:03:09", "", taLeftJustify},
+      {"stamp", "17-5-13 14:03:09", "", taLeftJustify},
+      {"midnight", "17-5-13", "", taLeftJustify},
+      {"memo", "(MEMO)", "(memo)", taLeftJustify},
+      {"blob", "(blob)", "(blob)", taLeftJustify},
+      {"bytes", "AB", "", taLeftJustify},
+  };
+  for (const auto& c : cases) {
+    const GridColumn& column = Column(c.column);
+    const CellContent value = DataContent(column, 0, 2);
+    EXPECT_EQ(value.kind, CellContent::Kind::Text) << c.column;
+    EXPECT_EQ(value.text, c.value) << c.column;
+    EXPECT_EQ(value.alignment, c.alignment) << c.column;
+    EXPECT_EQ(DataContent(column, 1, 2).text, c.null) << c.column;
+    EXPECT_EQ(column.style, CellStyle::Text) << c.column;
+    const CellContent title = TitleContent(column);
+    EXPECT_EQ(title.text, c.column);
+    EXPECT_EQ(title.alignment, taLeftJustify) << c.column;
+  }
+}
+
+TEST_F(CellContentTest, BooleansAreCentredCheckBoxes) {
+  const GridColumn& flag = Column("flag");
+  const GridColumn& off = Column("off");
+  EXPECT_EQ(flag.style, CellStyle::CheckBox);
+  EXPECT_EQ(flag.alignment, taCenter);
+  EXPECT_EQ(DataContent(flag, 0, 2).kind, CellContent::Kind::CheckBox);
+  EXPECT_EQ(DataContent(flag, 0, 2).check, CheckState::Ticked);
+  EXPECT_EQ(DataContent(off, 0, 2).check, CheckState::Cleared);
+  EXPECT_EQ(DataContent(flag, 1, 2).check, CheckState::Greyed);
+  EXPECT_EQ(DataContent(off, 1, 2).check, CheckState::Greyed);
+}
+
+TEST_F(CellContentTest, RowsWithoutRecordAreBlank) {
+  for (const GridColumn& column : columns.All()) {
+    EXPECT_EQ(DataContent(column, 2, 2).kind, CellContent::Kind::Blank) << column.title;
+    EXPECT_EQ(DataContent(column, -1, 2).kind, CellContent::Kind::Blank) << column.title;
+    EXPECT_EQ(DataContent(column, 0, 0).kind, CellContent::Kind::Blank) << column.title;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Where the parts of the grid lie: rows that fit, visible columns under a
+// sideways offset, hit testing and title borders.
+#include <gtest/gtest.h>
+
+#include "grid/GridGeometry.h"
+#include "tests/dataset/MemoryDataSet.h"
+
+namespace {
+
+class GridGeometryTest : public ::testing::Test {
+ protected:
+  GridGeometryTest() {
+    for (const char* name : {"a", "b", "c"})
+      data.AddColumn(name, ftInteger, ValueColumn(StorageKind::Integer));
+    data.Open();
+    columns.Build(data, false, nullptr);  // 80 pixels each
+    metrics.indicator_width = 12;
+    metrics.title_height = 18;
+    metrics.row_height = 20;
+  }
+  MemoryDataSet data;
+  GridColumns columns;
+  GridColumns none;
+  GridMetrics metrics;
+};
+
+TEST_F(GridGeometryTest, RowsThatFit) {
+  const struct {
+    int height;
+    int whole;
+    int partial;
+  } cases[] = {{18 + 100, 5, 5}, {18 + 110, 5, 6}, {18 + 19, 1, 1}, {10, 1, 1}, {0, 1, 1}};
+  for (const auto& c : cases) {
+    const GridGeometry g(metrics, 300, c.height, columns, 0);
+    EXPECT_EQ(g.VisibleRows(), c.whole) << c.height;
+    EXPECT_EQ(g.PartialRows(), c.partial) << c.height;
+  }
+}
+
+TEST_F(GridGeometryTest, EmptyGridHasOneBlankColumnOf64) {
+  const GridGeometry g(metrics, 300, 200, none, 0);
+  EXPECT_EQ(g.ColumnCount(), 1);
+  EXPECT_EQ(g.ColumnWidth(0), 64);
+  EXPECT_EQ(g.MaxHOffset(), 0);
+  EXPECT_EQ(g.VisibleColumns(), std::make_pair(0, 1));
+  EXPECT_EQ(g.TitleBorderAt(12 + 63, 5), -1);  // nothing to resize
+  EXPECT_EQ(g.HitTest(12 + 70, 30).area, GridArea::Outside);
+}
+
+TEST_F(GridGeometryTest, HitTesting) {
+  const GridGeometry g(metrics, 200, 200, columns, 50);  // scrolled 50 pixels
+  const struct {
+    int x, y;
+    GridArea area;
+    int column, row;
+  } cases[] = {
+      {5, 5, GridArea::Corner, -1, -1},
+      {5, 18, GridArea::Indicator, -1, 0},
+      {11, 59, GridArea::Indicator, -1, 2},
+      {12, 5, GridArea::Title, 0, -1},  // column a, 50 pixels scrolled away
+      {12 + 29, 30, GridArea::Cell, 0, 0},
+      {12 + 30, 30, GridArea::Cell, 1, 0},
+      {199, 199, GridArea::Cell, 2, 9},
+      {200, 30, GridArea::Outside, -1, -1},
+      {-1, 30, GridArea::Outside, -1, -1},
+  };
+  for (const auto& c : cases) {
+    const GridHit hit = g.HitTest(c.x, c.y);
+    EXPECT_EQ(hit.area, c.area) << c.x << "," << c.y;
+    EXPECT_EQ(hit.column, c.column) << c.x << "," << c.y;
+    EXPECT_EQ(hit.row, c.row) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(g.VisibleColumns(), std::make_pair(0, 3));
+  EXPECT_EQ(g.ColumnX(1), 12 + 80 - 50);
+  EXPECT_EQ(g.MaxHOffset(), 240 - 188);
+}
+
+TEST_F(GridGeometryTest, TitleBordersGrabTheColumnToTheirLeft) {
+  const GridGeometry g(metrics, 400, 200, columns, 0);
+  const int border = 12 + 80 - 1;  // last pixel of column a
+  EXPECT_EQ(g.TitleBorderAt(border, 5), 0);
+  EXPECT_EQ(g.TitleBorderAt(border - 3, 5), 0);
+  EXPECT_EQ(g.TitleBorderAt(border + 3, 5), 0);
+  EXPECT_EQ(g.TitleBorderAt(border + 4, 5), -1);
+  EXPECT_EQ(g.TitleBorderAt(border - 4, 5), -1);
+  EXPECT_EQ(g.TitleBorderAt(12 + 240 - 1, 5), 2);
+  EXPECT_EQ(g.TitleBorderAt(border, 18), -1);  // not below the titles
+}
+
+}  // namespace
