@@ -30,6 +30,15 @@ char UpperAscii(char c) {
 }  // namespace
 
 std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+  // Plain decimal digits are nearly every cell; up to 18 of them cannot
+  // overflow, so they need no checks.
+  if (!text.empty() && text.size() <= 18 && IsDigit(text[0])) {
+    uint64_t value = 0;
+    size_t i = 0;
+    while (i < text.size() && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
+    if (i == text.size()) return static_cast<int64_t>(value);
+  }
+
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
@@ -102,16 +111,16 @@ double ReadFloat(std::string_view text) {
 
 namespace {
 
-// The 64-bit reading of a few characters; all digits is the common case.
-int ReadSmallNumber(std::string_view digits) {
+// The 64-bit reading of at most four characters, which always fits an int.
+int ReadSmallNumberSlow(std::string_view digits) {
+  return static_cast<int>(ReadWholeNumber(digits));
+}
+
+// All digits is the common case and is read inline.
+inline int ReadSmallNumber(std::string_view digits) {
   int value = 0;
   for (const char c : digits) {
-    if (!IsDigit(c)) {
-      const int64_t read = ReadWholeNumber(digits);
-      // Out-of-range readings can form no date or time; keep them invalid.
-      if (read < -100000 || read > 100000) return -1;
-      return static_cast<int>(read);
-    }
+    if (!IsDigit(c)) return ReadSmallNumberSlow(digits);
     value = value * 10 + (c - '0');
   }
   return value;
