@@ -17,30 +17,29 @@ class TZAbstractResultSetMetadata {
 
   // Without loading.
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
-  const std::string& GetColumnLabel(int column) const { return At(column).label; }
+  std::string GetColumnLabel(int column) const { return At(column).label; }
   int GetSize(int column) const { return At(column).size; }
   int GetScale(int column) const { return At(column).scale; }
   TZSQLType GetColumnType(int column) const { return At(column).kind; }
   std::string GetColumnTypeName(int column) const { return SqlTypeName(At(column).kind); }
   // The whole column information in its current state.
-  const ColumnInfo& GetColumnInfo(int column) const { return At(column); }
+  ColumnInfo GetColumnInfo(int column) const { return At(column); }
 
   // Each loads the column information on first use. A load that throws
   // counts as not done: the error propagates and the next question retries.
+  // Answers are copies, since a load replaces the column information.
   bool IsAutoIncrement(int column) { return Loaded(column).auto_increment; }
   bool IsCaseSensitive(int column) { return Loaded(column).case_sensitive; }
   bool IsSearchable(int column) { return Loaded(column).searchable; }
   virtual TZColumnNullableType IsNullable(int column) { return Loaded(column).nullable; }
-  const std::string& GetColumnName(int column) { return Loaded(column).column_name; }
-  const std::string& GetSchemaName(int column) { return Loaded(column).schema; }
-  const std::string& GetCatalogName(int column) { return Loaded(column).catalog; }
-  const std::string& GetTableName(int column) { return Loaded(column).table; }
+  std::string GetColumnName(int column) { return Loaded(column).column_name; }
+  std::string GetSchemaName(int column) { return Loaded(column).schema; }
+  std::string GetCatalogName(int column) { return Loaded(column).catalog; }
+  std::string GetTableName(int column) { return Loaded(column).table; }
   bool IsReadOnly(int column) { return Loaded(column).read_only; }
   bool IsWritable(int column) { return Loaded(column).writable; }
   bool IsDefinitelyWritable(int column) { return Loaded(column).definitely_writable; }
-  const std::optional<std::string>& GetDefaultValue(int column) {
-    return Loaded(column).default_value;
-  }
+  std::optional<std::string> GetDefaultValue(int column) { return Loaded(column).default_value; }
   bool HasDefaultValue(int column) { return Loaded(column).default_value.has_value(); }
 
   bool IsLoaded() const { return loaded_; }

@@ -6,9 +6,25 @@
 
 namespace {
 
+// Each table's description, asked for at most once per matching.
+class Descriptions {
+ public:
+  Descriptions(const TZSelectSchema& schema, const TableDescriptionProvider& describe)
+      : schema_(schema), describe_(describe), got_(schema.tables.size(), nullptr) {}
+
+  const TableDescription& Of(std::size_t table) {
+    if (got_[table] == nullptr) got_[table] = &describe_(schema_.tables[table]);
+    return *got_[table];
+  }
+
+ private:
+  const TZSelectSchema& schema_;
+  const TableDescriptionProvider& describe_;
+  std::vector<const TableDescription*> got_;
+};
+
 // A linked "*" becomes one reference per described column of its table.
-std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema,
-                                    const TableDescriptionProvider& describe) {
+std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema, Descriptions& descriptions) {
   std::vector<TZFieldRef> refs;
   refs.reserve(schema.fields.size());
   for (const TZFieldRef& ref : schema.fields) {
@@ -16,7 +32,7 @@ std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema,
       refs.push_back(ref);
       continue;
     }
-    for (const TableColumnRow& row : describe(schema.tables[*ref.linked_table])) {
+    for (const TableColumnRow& row : descriptions.Of(*ref.linked_table)) {
       TZFieldRef column;
       column.field = row.column_name.value_or("");
       column.linked_table = ref.linked_table;
@@ -102,7 +118,8 @@ void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
                   const TableDescriptionProvider& describe) {
   const std::optional<TZSelectSchema> schema = AnalyseSelect(sql);
   if (!schema) return;
-  std::vector<TZFieldRef> refs = ExpandStars(*schema, describe);
+  Descriptions descriptions(*schema, describe);
+  std::vector<TZFieldRef> refs = ExpandStars(*schema, descriptions);
 
   for (std::size_t i = 0; i < columns.size(); ++i) {
     ColumnInfo& column = columns[i];
@@ -113,9 +130,9 @@ void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
     const TableColumnRow* row = nullptr;
     std::string searched = ref ? ref->field : column.engine_name;
     if (ref && ref->is_field && ref->linked_table)
-      row = FindRow(describe(schema->tables[*ref->linked_table]), searched);
+      row = FindRow(descriptions.Of(*ref->linked_table), searched);
     for (std::size_t t = 0; row == nullptr && t < schema->tables.size(); ++t)
-      row = FindRow(describe(schema->tables[t]), searched);
+      row = FindRow(descriptions.Of(t), searched);
     if (row) TakeOver(column, *row, searched);
   }
 }

@@ -1,6 +1,7 @@
 #include "data/SqlTokenizer.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace {
@@ -135,6 +136,7 @@ std::size_t BlockCommentLength(std::string_view sql, std::size_t pos) {
 }  // namespace
 
 SqlTokenSpan ScanSqlToken(std::string_view sql, std::size_t pos) {
+  assert(pos < sql.size() && "ScanSqlToken needs a position inside the text");
   const std::size_t next = pos + 1;
   switch (ClassAt(sql, pos)) {
     case CC_SPACE: {

@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT name AS id, id AS name FROM bauteil",
                   {"id", "name"},
                   "bauteil.name w, bauteil.id w"},
+        // The reference at the column's own place comes before an alias elsewhere.
+        MatchCase{"PositionBeforeAlias",
+                  "SELECT note, name AS note FROM bauteil",
+                  {"note", "note"},
+                  "bauteil.note w, bauteil.name w"},
         // Expressions are no table columns, even under a column's name.
         MatchCase{"ExpressionUnderColumnName",
                   "SELECT upper(name) AS name, note FROM bauteil",

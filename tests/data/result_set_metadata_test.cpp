@@ -55,11 +55,10 @@ TEST(ResultSetMetadataTest, FirstTableQuestionMatchesOnce) {
     TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
     ask(metadata);
     EXPECT_TRUE(metadata.IsLoaded());
-    const std::size_t requests = fake.requests.size();
-    EXPECT_GT(requests, 0u);
+    EXPECT_EQ(fake.requests, std::vector<std::string>{"bauteil"});
     EXPECT_EQ(metadata.GetTableName(3), "bauteil");
     for (const auto& [other_name, other] : kMatchedQuestions) other(metadata);
-    EXPECT_EQ(fake.requests.size(), requests);
+    EXPECT_EQ(fake.requests.size(), 1u);
   }
 }
 
