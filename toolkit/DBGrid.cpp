@@ -43,8 +43,9 @@ TDBGrid::~TDBGrid() {
   // Nothing may reach back into this object while the widget goes away.
   controller_.SetHooks({});
   observer_ = {};
-  if (GtkWidget* outer = HandleAllocated() ? Handle() : nullptr)
-    g_signal_handlers_disconnect_matched(outer, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  // (The base's own handler on the frame stays for the base to remove.)
+  if (outer_destroy_handler_ != 0 && HandleAllocated())
+    g_signal_handler_disconnect(Handle(), outer_destroy_handler_);
   if (cells_ != nullptr) {
     for (gpointer instance : {static_cast<gpointer>(cells_), static_cast<gpointer>(vscroll_),
                               static_cast<gpointer>(hscroll_), static_cast<gpointer>(editor_),
@@ -114,12 +115,14 @@ GtkWidget* TDBGrid::CreateWidget() {
 
 void TDBGrid::InitializeWidget(GtkWidget* widget) {
   TControl::InitializeWidget(widget);
-  g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, TDBGrid* self) {
-                     // The parts die with the frame; forget them first.
-                     self->controller_.SetMeasurer(nullptr);
-                     self->cells_ = self->vscroll_ = self->hscroll_ = self->editor_ = nullptr;
-                   }),
-                   this);
+  outer_destroy_handler_ =
+      g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, TDBGrid* self) {
+                         // The parts die with the frame; forget them first.
+                         self->controller_.SetMeasurer(nullptr);
+                         self->cells_ = self->vscroll_ = self->hscroll_ = self->editor_ = nullptr;
+                         self->outer_destroy_handler_ = 0;
+                       }),
+                       this);
   g_signal_connect(cells_, "expose-event", G_CALLBACK(OnExpose), this);
   g_signal_connect(cells_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
   g_signal_connect(cells_, "style-set", G_CALLBACK(OnStyleSet), this);
@@ -131,6 +134,7 @@ void TDBGrid::InitializeWidget(GtkWidget* widget) {
   g_signal_connect(cells_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
   g_signal_connect(cells_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
   g_signal_connect(vscroll_, "change-value", G_CALLBACK(OnVChangeValue), this);
+  g_signal_connect(vscroll_, "button-press-event", G_CALLBACK(OnVButtonPress), this);
   g_signal_connect(vscroll_, "button-release-event", G_CALLBACK(OnVButtonRelease), this);
   g_signal_connect(vscroll_, "scroll-event", G_CALLBACK(OnVScroll), this);
   g_signal_connect(AdjustmentOf(hscroll_), "value-changed", G_CALLBACK(OnHValueChanged), this);
@@ -385,7 +389,10 @@ gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value,
         grid.VerticalScroll(ScrollAction::Bottom);
         break;
       case GTK_SCROLL_JUMP:
-        // The thumb follows the pointer; the record moves on release.
+        // The thumb follows the pointer; the record moves on release. The
+        // scroll bar's own release handling repeats the last jump after the
+        // record moved: that one is dropped.
+        if (self->thumb_released_) break;
         grid.VerticalScroll(ScrollAction::Track, std::llround(value));
         handled = FALSE;
         break;
@@ -396,11 +403,17 @@ gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value,
   return handled;
 }
 
+gboolean TDBGrid::OnVButtonPress(GtkWidget*, GdkEventButton*, TDBGrid* self) {
+  self->thumb_released_ = false;
+  return FALSE;
+}
+
 gboolean TDBGrid::OnVButtonRelease(GtkWidget*, GdkEventButton*, TDBGrid* self) {
   DeliverEvent(self, [&] {
     GridController& grid = self->controller_;
-    if (grid.ThumbTracking())
-      grid.VerticalScroll(ScrollAction::Release, grid.VerticalRange().value);
+    if (!grid.ThumbTracking()) return;
+    self->thumb_released_ = true;
+    grid.VerticalScroll(ScrollAction::Release, grid.VerticalRange().value);
   });
   return FALSE;  // the scroll bar ends its own grab
 }

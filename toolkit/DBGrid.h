@@ -125,6 +125,7 @@ class TDBGrid : public TControl {
   static gboolean OnFocusOut(GtkWidget* widget, GdkEventFocus* event, TDBGrid* self);
   static gboolean OnVChangeValue(GtkRange* range, GtkScrollType scroll, gdouble value,
                                  TDBGrid* self);
+  static gboolean OnVButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
   static gboolean OnVButtonRelease(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
   static gboolean OnVScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self);
   static void OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self);
@@ -143,6 +144,9 @@ class TDBGrid : public TControl {
   GtkWidget* hscroll_ = nullptr;
   GtkWidget* editor_ = nullptr;  // GtkEntry, not editable
   GdkCursor* resize_cursor_ = nullptr;
-  bool syncing_ = false;  // while the widget sets its own scroll bars
+  gulong outer_destroy_handler_ = 0;
+  bool syncing_ = false;
+  bool thumb_released_ = false;  // from a thumb's release to the next press  // while the widget
+                                 // sets its own scroll bars
   bool cursor_is_resize_ = false;
 };

@@ -1,0 +1,462 @@
+// The grid widget under a real X server (Xvfb), on a real parts database:
+// clicks, keys, the editor's refusal, a column resize, the scroll bars, and
+// what lands on screen. Events are synthesized GDK events delivered through
+// GTK's own dispatch.
+//
+// With PARTSVIEW_SCREENSHOT_DIR set, the screen tests also write PNG files
+// there for a person to look at.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "data/ZConnection.h"
+#include "data/ZReadOnlyQuery.h"
+#include "dataset/DataSource.h"
+#include "tests/data/sqlite_test_support.h"
+#include "toolkit/DBGrid.h"
+
+namespace {
+
+using testsupport::MakeDatabase;
+using testsupport::TempDir;
+
+void Pump() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  gdk_window_process_all_updates();
+  gdk_flush();
+}
+
+// Every column kind, a NULL in each, text that is not valid UTF-8, and a
+// text longer than its column.
+const char* const kEveryKind =
+    "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(12) NOT NULL, qty SMALLINT, "
+    "big BIGINT, price REAL, amount DECIMAL(10,2), ok BOOLEAN, day DATE, clock TIME, "
+    "stamp DATETIME, note TEXT, picture BLOB, code BINARY(4));"
+    "INSERT INTO bauteil VALUES(1, 'Widerstand 10k', 200, 3000000000, 3.14159, 1234.5, 1, "
+    "'2013-05-17', '14:03:09', '2013-05-17 14:03:09', 'long note', X'0102', 'AB%0C');"
+    "INSERT INTO bauteil VALUES(2, 'Größe ÄÖÜ', -5, -1, 0.5, 0.25, 0, '2005-01-02', "
+    "'00:00:01', '2013-05-17 00:00:00', NULL, NULL, NULL);"
+    "INSERT INTO bauteil VALUES(3, CAST(X'41FF42C328' AS TEXT), NULL, NULL, NULL, NULL, "
+    "NULL, NULL, NULL, NULL, 'x', X'00', 'x');";
+
+class DBGridTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
+
+  DBGridTest() {
+    connection = new TZConnection(owner.get());
+    connection->SetName("ZConnection1");
+    connection->SetProtocol("sqlite-3");
+    connection->SetDatabase(dir.file("Kivra.sq3"));
+    query = new TZReadOnlyQuery(owner.get());
+    query->SetName("ZReadOnlyQuery1");
+    query->SetConnection(connection);
+    query->SetSQL({"SELECT * FROM bauteil"});
+    source = new TDataSource(owner.get());
+    source->SetName("Datasource1");
+    source->SetDataSet(query);
+    grid = new TDBGrid(owner.get());
+    grid->SetName("DBGrid1");
+    grid->SetBounds(0, 0, 728, 368);
+    grid->SetColor("clWindow");
+    grid->SetDataSource(source);
+
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 740, 380);
+    gtk_container_add(GTK_CONTAINER(window), grid->Handle());
+    gtk_widget_show(grid->Handle());
+    gtk_widget_show(window);
+    Pump();
+  }
+
+  ~DBGridTest() override {
+    owner.reset();  // the grid first lets go of its widget
+    gtk_widget_destroy(window);
+    Pump();
+  }
+
+  void Open(const std::string& sql) {
+    MakeDatabase(dir.file("Kivra.sq3"), sql);
+    query->Open();
+    Pump();
+  }
+
+  // Rows of "part N" with a number each.
+  void OpenParts(int count) {
+    std::string sql = "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), qty INT);";
+    for (int i = 1; i <= count; ++i)
+      sql += "INSERT INTO bauteil VALUES(" + std::to_string(i) + ", 'part " + std::to_string(i) +
+             "', " + std::to_string(i * 10) + ");";
+    Open(sql);
+  }
+
+  GtkWidget* cells() const { return grid->CellArea(); }
+  const GridController& logic() const { return grid->Grid(); }
+
+  void Button(GdkEventType type, int x, int y, guint button = 1, guint state = 0) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(cells()->window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = button;
+    event->button.state = state;
+    event->button.device = gdk_device_get_core_pointer();
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+  }
+  void Motion(int x, int y, guint state) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window = GDK_WINDOW(g_object_ref(cells()->window));
+    event->motion.send_event = TRUE;
+    event->motion.time = GDK_CURRENT_TIME;
+    event->motion.x = x;
+    event->motion.y = y;
+    event->motion.state = state;
+    event->motion.device = gdk_device_get_core_pointer();
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+  }
+  void Click(int x, int y) {
+    Button(GDK_BUTTON_PRESS, x, y);
+    Button(GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK);
+  }
+  std::pair<int, int> CellCentre(int row, int column) const {
+    const GridGeometry g = logic().Geometry();
+    return {static_cast<int>(g.ColumnX(column)) + g.ColumnWidth(column) / 2,
+            g.RowTop(row) + g.Metrics().row_height / 2};
+  }
+
+  // Events on the vertical scroll bar's own input window.
+  void RangeButton(GdkEventType type, int x, int y, guint state) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window =
+        GDK_WINDOW(g_object_ref(GTK_RANGE(grid->VerticalScrollBar())->event_window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = 1;
+    event->button.state = state;
+    event->button.device = gdk_device_get_core_pointer();
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+  }
+  void RangeMotion(int x, int y, guint state) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window =
+        GDK_WINDOW(g_object_ref(GTK_RANGE(grid->VerticalScrollBar())->event_window));
+    event->motion.send_event = TRUE;
+    event->motion.time = GDK_CURRENT_TIME;
+    event->motion.x = x;
+    event->motion.y = y;
+    event->motion.state = state;
+    event->motion.device = gdk_device_get_core_pointer();
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+  }
+
+  // The window has the keyboard focus, as after the user activated it.
+  void FocusWindow() {
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.window = GDK_WINDOW(g_object_ref(window->window));
+    event->focus_change.send_event = TRUE;
+    event->focus_change.in = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+  }
+  void Key(guint keyval, guint state = 0) {
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->key.window = GDK_WINDOW(g_object_ref(window->window));
+      event->key.send_event = TRUE;
+      event->key.time = GDK_CURRENT_TIME;
+      event->key.keyval = keyval;
+      event->key.state = state;
+      GdkKeymapKey* keys = nullptr;
+      gint n = 0;
+      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n) && n > 0)
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      g_free(keys);
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+    }
+    Pump();
+  }
+
+  // The cell area as it is on screen now.
+  GdkPixbuf* Snapshot() {
+    Pump();
+    return gdk_pixbuf_get_from_drawable(nullptr, cells()->window, nullptr, 0, 0, 0, 0,
+                                        cells()->allocation.width, cells()->allocation.height);
+  }
+  static void Save(GdkPixbuf* pixbuf, const char* name) {
+    const char* dir = std::getenv("PARTSVIEW_SCREENSHOT_DIR");
+    if (dir == nullptr) return;
+    const std::string path = std::string(dir) + "/" + name;
+    EXPECT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr)) << path;
+  }
+  static guint32 Pixel(GdkPixbuf* pixbuf, int x, int y) {
+    const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
+                      x * gdk_pixbuf_get_n_channels(pixbuf);
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  }
+  static guint32 Rgb(const GdkColor& c) {
+    return ((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8);
+  }
+  // Whether any pixel in the rectangle is black (the indicator triangle).
+  static bool HasBlack(GdkPixbuf* pixbuf, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (Pixel(pixbuf, x, y) == 0) return true;
+    return false;
+  }
+  double VValue() const {
+    return gtk_adjustment_get_value(gtk_range_get_adjustment(GTK_RANGE(grid->VerticalScrollBar())));
+  }
+  double Upper(GtkWidget* bar) const { return gtk_range_get_adjustment(GTK_RANGE(bar))->upper; }
+
+  TempDir dir;
+  std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+  TZConnection* connection;
+  TZReadOnlyQuery* query;
+  TDataSource* source;
+  TDBGrid* grid;
+  GtkWidget* window;
+};
+
+TEST_F(DBGridTest, ClickMakesACellCurrentAndPaintsIt) {
+  OpenParts(30);
+  FocusWindow();
+  const auto [x, y] = CellCentre(3, 1);
+  Click(x, y);
+  EXPECT_EQ(logic().CurrentRecord(), 3);
+  EXPECT_EQ(logic().CurrentColumn(), 1);
+  EXPECT_EQ(query->RecNo(), 4);
+  EXPECT_EQ(VValue(), 3);
+  EXPECT_TRUE(gtk_widget_has_focus(cells()));
+
+  // On screen: the triangle in row 3's indicator cell only, and the current
+  // cell in the selection colour.
+  GdkPixbuf* shot = Snapshot();
+  const GridGeometry g = logic().Geometry();
+  const int row_height = g.Metrics().row_height;
+  EXPECT_TRUE(HasBlack(shot, 0, g.RowTop(3), 12, g.RowTop(3) + row_height));
+  EXPECT_FALSE(HasBlack(shot, 0, g.RowTop(0), 12, g.RowTop(0) + row_height));
+  const guint32 selection = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_SELECTED]);
+  EXPECT_EQ(Pixel(shot, static_cast<int>(g.ColumnX(1)) + 3, g.RowTop(3) + 3), selection);
+  EXPECT_NE(Pixel(shot, static_cast<int>(g.ColumnX(1)) + 3, g.RowTop(4) + 3), selection);
+  g_object_unref(shot);
+
+  // A double-click is two clicks: the second opens the editor on the cell
+  // that is now current, with its whole text selected.
+  Button(GDK_BUTTON_PRESS, x, y);
+  Button(GDK_2BUTTON_PRESS, x, y);
+  Button(GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK);
+  ASSERT_TRUE(gtk_widget_get_visible(grid->Editor()));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(grid->Editor())), "part 4");
+  int start = 0, end = 0;
+  EXPECT_TRUE(gtk_editable_get_selection_bounds(GTK_EDITABLE(grid->Editor()), &start, &end));
+  EXPECT_EQ(end - start, 6);
+  EXPECT_EQ(logic().CurrentRecord(), 3);
+}
+
+TEST_F(DBGridTest, KeysAndScrollBarMoveThroughTheRecords) {
+  OpenParts(50);
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  Pump();
+  ASSERT_TRUE(gtk_widget_has_focus(cells()));
+  Key(GDK_Down);
+  Key(GDK_Down);
+  EXPECT_EQ(query->RecNo(), 3);
+  Key(GDK_End, GDK_CONTROL_MASK);
+  EXPECT_EQ(query->RecNo(), 50);
+  EXPECT_EQ(VValue(), 49);
+  Key(GDK_Down);  // stays on the last record
+  EXPECT_EQ(query->RecNo(), 50);
+  const int rows = logic().Geometry().VisibleRows();
+  Key(GDK_Page_Up);
+  EXPECT_EQ(query->RecNo(), 50 - rows);
+  Key(GDK_Home, GDK_CONTROL_MASK);
+  Key(GDK_Tab);
+  EXPECT_EQ(logic().CurrentColumn(), 1);
+  Key(GDK_ISO_Left_Tab, GDK_SHIFT_MASK);
+  EXPECT_EQ(logic().CurrentColumn(), 0);
+  EXPECT_EQ(query->RecNo(), 1);
+
+  // The vertical scroll bar stands for the records: its lower arrow moves
+  // one record, its trough a page, and its thumb moves the record only when
+  // it is let go.
+  GtkWidget* bar = grid->VerticalScrollBar();
+  GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(bar));
+  EXPECT_EQ(adjustment->upper - adjustment->page_size, 49);
+  const int middle = bar->allocation.width / 2;
+  const int bottom = bar->allocation.height;
+  RangeButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
+  RangeButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), 2);
+  RangeButton(GDK_BUTTON_PRESS, middle, bottom - 30, 0);
+  RangeButton(GDK_BUTTON_RELEASE, middle, bottom - 30, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), 2 + rows);
+  int slider_start = 0, slider_end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(bar), &slider_start, &slider_end);
+  const int grab = (slider_start + slider_end) / 2;
+  RangeButton(GDK_BUTTON_PRESS, middle, grab, 0);
+  RangeMotion(middle, grab + 60, GDK_BUTTON1_MASK);
+  RangeMotion(middle, grab + 120, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), 2 + rows);  // not yet
+  const double dropped = VValue();
+  EXPECT_GT(dropped, 2 + rows);
+  RangeButton(GDK_BUTTON_RELEASE, middle, grab + 120, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), std::llround(dropped) + 1);
+  EXPECT_EQ(VValue(), std::llround(dropped));
+  // Dragged past the end: the last record.
+  gtk_range_get_slider_range(GTK_RANGE(bar), &slider_start, &slider_end);
+  RangeButton(GDK_BUTTON_PRESS, middle, (slider_start + slider_end) / 2, 0);
+  RangeMotion(middle, bottom + 200, GDK_BUTTON1_MASK);
+  RangeButton(GDK_BUTTON_RELEASE, middle, bottom + 200, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), 50);
+}
+
+TEST_F(DBGridTest, EditorShowsTheTextAndRefusesTyping) {
+  OpenParts(5);
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  Key(GDK_Down);
+  Key(GDK_Right);
+  Key(GDK_Return);
+  GtkWidget* editor = grid->Editor();
+  ASSERT_TRUE(gtk_widget_get_visible(editor));
+  EXPECT_TRUE(gtk_widget_has_focus(editor));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "part 2");
+  for (guint key : {GDK_x, GDK_BackSpace, GDK_Delete, GDK_space, GDK_Insert}) Key(key);
+  Key(GDK_v, GDK_CONTROL_MASK);
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "part 2");
+  EXPECT_TRUE(gtk_widget_get_visible(editor));
+  Key(GDK_Escape);
+  EXPECT_FALSE(gtk_widget_get_visible(editor));
+  EXPECT_TRUE(gtk_widget_has_focus(cells()));
+  EXPECT_EQ(query->FieldByName("name")->AsStringAt(1), "part 2");
+  EXPECT_EQ(query->State(), dsBrowse);
+  // Enter inside the editor moves on like Tab.
+  Key(GDK_F2);
+  ASSERT_TRUE(gtk_widget_get_visible(editor));
+  Key(GDK_Return);
+  EXPECT_FALSE(gtk_widget_get_visible(editor));
+  EXPECT_EQ(logic().CurrentColumn(), 2);
+  // Typing on the grid itself is dropped too.
+  Key(GDK_a);
+  Key(GDK_Delete, GDK_CONTROL_MASK);
+  EXPECT_FALSE(gtk_widget_get_visible(editor));
+  EXPECT_EQ(query->RecordCount(), 5);
+}
+
+TEST_F(DBGridTest, DraggingATitleBorderResizesTheColumn) {
+  OpenParts(3);
+  const GridGeometry g = logic().Geometry();
+  const int border = static_cast<int>(g.ColumnX(1)) + g.ColumnWidth(1) - 1;
+  const int before = g.ColumnWidth(1);
+  const int next = g.ColumnWidth(2);
+  Button(GDK_BUTTON_PRESS, border, 5);
+  Motion(border + 20, 5, GDK_BUTTON1_MASK);
+  Motion(border + 45, 5, GDK_BUTTON1_MASK);
+  Button(GDK_BUTTON_RELEASE, border + 45, 5, 1, GDK_BUTTON1_MASK);
+  EXPECT_EQ(logic().Geometry().ColumnWidth(1), before + 45);
+  EXPECT_EQ(logic().Geometry().ColumnWidth(2), next);
+  EXPECT_EQ(logic().CurrentRecord(), 0);  // a resize moves nothing
+  EXPECT_EQ(logic().CurrentColumn(), 0);
+  // The horizontal scroll bar knows the new total width.
+  EXPECT_EQ(Upper(grid->HorizontalScrollBar()),
+            std::max<double>(logic().Columns().TotalWidth(), g.DataWidth()));
+}
+
+TEST_F(DBGridTest, EmptyGridOnScreen) {
+  EXPECT_EQ(Upper(grid->VerticalScrollBar()), 0);
+  EXPECT_EQ(Upper(grid->HorizontalScrollBar()), 0);
+  EXPECT_TRUE(gtk_widget_get_visible(grid->VerticalScrollBar()));
+  EXPECT_TRUE(gtk_widget_get_visible(grid->HorizontalScrollBar()));
+  GdkPixbuf* shot = Snapshot();
+  Save(shot, "empty_grid.png");
+  GtkStyle* style = gtk_widget_get_style(cells());
+  const guint32 fixed = Rgb(style->bg[GTK_STATE_NORMAL]);
+  const guint32 window_colour = Rgb(style->base[GTK_STATE_NORMAL]);
+  const GridGeometry g = logic().Geometry();
+  const int row = g.RowTop(0) + 3;
+  EXPECT_EQ(Pixel(shot, 5, row), fixed);                      // indicator cell
+  EXPECT_EQ(Pixel(shot, 12 + 30, 5), fixed);                  // the blank title
+  EXPECT_EQ(Pixel(shot, 12 + 30, row), window_colour);        // blank cell, not highlighted
+  EXPECT_EQ(Pixel(shot, 12 + 64 + 5, 5), window_colour);      // nothing right of 64 pixels
+  EXPECT_EQ(Pixel(shot, 5, g.RowTop(1) + 3), window_colour);  // one row only
+  EXPECT_FALSE(HasBlack(shot, 0, 0, 12, g.RowTop(1)));        // no mark
+  g_object_unref(shot);
+}
+
+TEST_F(DBGridTest, EveryColumnKindOnScreen) {
+  Open(kEveryKind);
+  ASSERT_EQ(logic().Columns().Count(), 13);
+  const struct {
+    int column;
+    const char* text;
+  } texts[] = {{0, "1"},
+               {1, "Widerstand 10k"},
+               {2, "200"},
+               {3, "3000000000"},
+               {4, "3.1"},
+               {5, "1234.5"},
+               {7, "17-5-13"},
+               {8, "14:03:09"},
+               {9, "17-5-13 14:03:09"},
+               {10, "(MEMO)"},
+               {11, "(blob)"}};
+  for (const auto& t : texts) EXPECT_EQ(logic().DataCell(0, t.column).text, t.text) << t.column;
+  EXPECT_EQ(logic().DataCell(1, 9).text, "17-5-13");
+  EXPECT_EQ(logic().DataCell(1, 10).text, "(memo)");
+  EXPECT_EQ(logic().DataCell(2, 11).text, "(blob)");
+  EXPECT_EQ(logic().DataCell(0, 6).check, CheckState::Ticked);
+  EXPECT_EQ(logic().DataCell(1, 6).check, CheckState::Cleared);
+  EXPECT_EQ(logic().DataCell(2, 6).check, CheckState::Greyed);
+  EXPECT_EQ(logic().DataCell(0, 6).alignment, taCenter);
+  EXPECT_EQ(logic().DataCell(0, 2).alignment, taRightJustify);
+  GdkPixbuf* shot = Snapshot();
+  Save(shot, "every_kind.png");
+  g_object_unref(shot);
+  // The right part of the table, scrolled to.
+  gtk_adjustment_set_value(gtk_range_get_adjustment(GTK_RANGE(grid->HorizontalScrollBar())), 1e9);
+  Pump();
+  EXPECT_EQ(logic().HOffset(), logic().Geometry().MaxHOffset());
+  EXPECT_GT(logic().HOffset(), 0);
+  shot = Snapshot();
+  Save(shot, "every_kind_right.png");
+  g_object_unref(shot);
+}
+
+TEST_F(DBGridTest, TableWithoutRowsOnScreen) {
+  Open("CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), ok BOOLEAN);");
+  EXPECT_EQ(Upper(grid->VerticalScrollBar()), 0);
+  GdkPixbuf* shot = Snapshot();
+  Save(shot, "no_rows.png");
+  const GridGeometry g = logic().Geometry();
+  EXPECT_TRUE(HasBlack(shot, 0, g.RowTop(0), 12, g.RowTop(1)));  // the mark on the blank row
+  const guint32 window_colour = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_NORMAL]);
+  EXPECT_EQ(Pixel(shot, 5, g.RowTop(1) + 3), window_colour);  // one row only
+  g_object_unref(shot);
+  // Closing brings the empty grid back.
+  query->Close();
+  Pump();
+  EXPECT_FALSE(logic().Showing());
+  EXPECT_EQ(logic().Geometry().ColumnWidth(0), 64);
+}
+
+}  // namespace
