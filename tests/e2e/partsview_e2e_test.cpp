@@ -1,0 +1,265 @@
+// partsview as a user meets it: the real program started in a temporary
+// folder under the test X server, pressed and closed with xdotool and an X
+// close request, judged by what reaches the screen (screenshots), its
+// standard output and its exit status.
+//
+// With PARTSVIEW_SCREENSHOT_DIR set, the screenshots are kept there.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The running program: started in `folder`, its standard output and error
+// kept in files there.
+class Program {
+ public:
+  Program(const std::string& executable, const fs::path& folder, const char* display = nullptr)
+      : folder_(folder) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(120);
+      std::freopen("stdout.txt", "w", stdout);
+      std::freopen("stderr.txt", "w", stderr);
+      if (display != nullptr) setenv("DISPLAY", display, 1);
+      execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+      _exit(121);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The exit status, or -1 while it runs after `timeout`; a signal gives
+  // 1000 + its number.
+  int Wait(std::chrono::milliseconds timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  bool Running() {
+    int status = 0;
+    return !exited_ && waitpid(pid_, &status, WNOHANG) == 0;
+  }
+  std::string Stdout() const { return ReadFile(folder_ / "stdout.txt"); }
+  std::string Stderr() const { return ReadFile(folder_ / "stderr.txt"); }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  fs::path folder_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+// The id of a visible window of `pid` whose title is exactly `title`, once
+// one shows; "" after the timeout.
+std::string WaitForWindow(pid_t pid, const std::string& title,
+                          std::chrono::milliseconds timeout = 10s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string ids = Shell(std::string(PV_XDOTOOL) + " search --all --onlyvisible --pid " +
+                                  std::to_string(pid) + " --name '^" + title + "$' 2>/dev/null");
+    if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+    std::this_thread::sleep_for(50ms);
+  }
+  return "";
+}
+
+bool WindowGone(pid_t pid, const std::string& title) {
+  return WaitForWindow(pid, title, 300ms).empty();
+}
+
+void Xdotool(const std::string& arguments) {
+  Shell(std::string(PV_XDOTOOL) + " " + arguments + " 2>/dev/null");
+}
+
+// A click on Button1 (16,12 101x28 inside the window).
+void PressButton1(const std::string& window) {
+  Xdotool("mousemove --sync --window " + window + " 60 26 click 1");
+}
+
+// Answers the error dialog from the keyboard: Return presses the default
+// button, OK; Alt+C is the stock Cancel button's mnemonic.
+void AnswerDialog(const std::string& dialog, const std::string& key) {
+  Xdotool("windowfocus --sync " + dialog);
+  Xdotool("key --clearmodifiers " + key);
+}
+
+std::string Screenshot(const fs::path& folder, const std::string& name) {
+  const fs::path file = folder / (name + ".png");
+  Shell(std::string(PV_IMPORT) + " -window root " + file.string());
+  if (const char* keep = std::getenv("PARTSVIEW_SCREENSHOT_DIR"))
+    fs::copy_file(file, fs::path(keep) / file.filename(), fs::copy_options::overwrite_existing);
+  return file.string();
+}
+
+// Number of pixels that differ between two screenshots inside the grid's
+// data area (window at 250,250; grid at 8,48 728x368 inside it, below its
+// title row).
+long GridPixelsChanged(const std::string& before, const std::string& after) {
+  const std::string out = Shell(std::string(PV_COMPARE) + " -metric AE -extract 700x300+262+330 " +
+                                before + " " + after + " null: 2>&1");
+  return std::atol(out.c_str());
+}
+
+class PartsviewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pv-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void Sql(const std::string& statements) {
+    Shell(std::string(PV_SQLITE3) + " " + (folder / "Kivra.sq3").string() + " \"" + statements +
+          "\"");
+  }
+
+  fs::path folder;
+};
+
+TEST_F(PartsviewTest, GoodDatabaseShowsRowsWithoutDialog) {
+  fs::copy_file(PV_DEMO_DATABASE, folder / "Kivra.sq3");
+  Program program(PV_PARTSVIEW, folder);
+  const std::string window = WaitForWindow(program.Pid(), "Form1");
+  ASSERT_FALSE(window.empty()) << program.Stderr();
+  std::this_thread::sleep_for(300ms);
+  const std::string before = Screenshot(folder, "e2e-before-press");
+  PressButton1(window);
+  std::this_thread::sleep_for(800ms);
+  const std::string after = Screenshot(folder, "e2e-after-press");
+  EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));  // no error dialog
+  // The blank grid filled with rows of text.
+  EXPECT_GT(GridPixelsChanged(before, after), 5000);
+
+  Shell(std::string(PV_SEND_CLOSE) + " " + window);
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(program.Stdout(), "");
+}
+
+TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
+  Program program(PV_PARTSVIEW, folder);
+  const std::string window = WaitForWindow(program.Pid(), "Form1");
+  ASSERT_FALSE(window.empty());
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    PressButton1(window);
+    const std::string dialog = WaitForWindow(program.Pid(), "partsview");
+    ASSERT_FALSE(dialog.empty()) << "attempt " << attempt;
+    if (attempt == 1) Screenshot(folder, "e2e-error-dialog");
+    AnswerDialog(dialog, "Return");
+    EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(WaitForWindow(program.Pid(), "Form1"), window);
+  }
+  // Opening created the empty file; each press gave the engine's error.
+  EXPECT_TRUE(fs::exists(folder / "Kivra.sq3"));
+  const std::string out = program.Stdout();
+  const std::string line =
+      "TApplication.HandleException SQL Error: SQL logic error or missing database\n";
+  const size_t first = out.find(line);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find(line, first + 1), std::string::npos) << out;
+
+  // Once the table exists, the next press succeeds without a restart.
+  Sql("CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20));"
+      "INSERT INTO bauteil VALUES(1, 'Schraube M3');");
+  PressButton1(window);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));
+  Shell(std::string(PV_SEND_CLOSE) + " " + window);
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST_F(PartsviewTest, CancelInErrorDialogEndsWithStatusZero) {
+  Sql("CREATE TABLE other(x);");
+  Program program(PV_PARTSVIEW, folder);
+  const std::string window = WaitForWindow(program.Pid(), "Form1");
+  ASSERT_FALSE(window.empty());
+  PressButton1(window);
+  const std::string dialog = WaitForWindow(program.Pid(), "partsview");
+  ASSERT_FALSE(dialog.empty());
+  AnswerDialog(dialog, "alt+c");
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_NE(program.Stdout().find("SQL logic error or missing database"), std::string::npos);
+}
+
+TEST_F(PartsviewTest, ClosingTheWindowEndsWithStatusZero) {
+  Program program(PV_PARTSVIEW, folder);
+  const std::string window = WaitForWindow(program.Pid(), "Form1");
+  ASSERT_FALSE(window.empty());
+  Shell(std::string(PV_SEND_CLOSE) + " " + window);
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(program.Stdout(), "");
+  // Nothing touched the database.
+  EXPECT_FALSE(fs::exists(folder / "Kivra.sq3"));
+}
+
+TEST_F(PartsviewTest, MissingDescriptionOkExits217CancelExits0) {
+  for (const auto& [key, status] : {std::pair{"Return", 217}, std::pair{"alt+c", 0}}) {
+    Program program(PV_PARTSVIEW_NOFORM, folder);
+    const std::string dialog = WaitForWindow(program.Pid(), "partsview_noform");
+    ASSERT_FALSE(dialog.empty()) << program.Stdout();
+    EXPECT_TRUE(WindowGone(program.Pid(), "Form1"));  // before any window appeared
+    if (status == 217) Screenshot(folder, "e2e-missing-description");
+    AnswerDialog(dialog, key);
+    EXPECT_EQ(program.Wait(), status) << key;
+    const std::string out = program.Stdout();
+    EXPECT_NE(out.find("  Sender=EResNotFound\n  Exception=Form resource TForm1 not found. For "
+                       "resourceless forms CreateNew constructor must be used. See the global "
+                       "variable RequireDerivedFormResource.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TApplication.HandleException Form resource TForm1 not found."),
+              std::string::npos);
+  }
+}
+
+TEST_F(PartsviewTest, WithoutDisplayGtkReportsAndEnds) {
+  Program program(PV_PARTSVIEW, folder, ":97");
+  const int status = program.Wait();
+  EXPECT_GE(status, 1);
+  EXPECT_LT(status, 1000);  // ended, not crashed
+  EXPECT_NE(program.Stderr().find("cannot open display"), std::string::npos) << program.Stderr();
+}
+
+}  // namespace
