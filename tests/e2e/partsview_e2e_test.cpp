@@ -114,7 +114,8 @@ void Xdotool(const std::string& arguments) {
 
 // A click on Button1 (16,12 101x28 inside the window).
 void PressButton1(const std::string& window) {
-  Xdotool("mousemove --sync --window " + window + " 60 26 click 1");
+  // (--sync would wait in vain when the pointer is already there.)
+  Xdotool("mousemove --window " + window + " 60 26 sleep 0.2 click 1");
 }
 
 // Answers the error dialog from the keyboard: Return presses the default
