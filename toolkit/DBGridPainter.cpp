@@ -38,12 +38,17 @@ void Edges(cairo_t* cr, const Rect& r, const GridRgb& c) {
   cairo_fill(cr);
 }
 
-// Text clipped at the cell's edge, no ellipsis.
+// Text clipped at the cell's edge, no ellipsis. `visible_right` is where the
+// painted area ends.
 void Text(cairo_t* cr, PangoLayout* layout, const Rect& r, const std::string& text,
-          TAlignment alignment, const GridRgb& colour) {
+          TAlignment alignment, const GridRgb& colour, int64_t visible_right) {
   if (text.empty() || r.width <= 1 || r.height <= 1) return;
-  // Characters past the cell's width in pixels cannot show.
-  const std::string drawable = DrawableText(text, static_cast<size_t>(r.width));
+  // Characters past the cell's width in pixels cannot show; nor, for text
+  // that starts at the left, those past the painted area.
+  int64_t room = r.width;
+  if (alignment == taLeftJustify) room = std::min(room, visible_right - r.x);
+  if (room <= 0) return;
+  const std::string drawable = DrawableText(text, static_cast<size_t>(room));
   pango_layout_set_text(layout, drawable.data(), static_cast<int>(drawable.size()));
   int text_width = 0, text_height = 0;
   pango_layout_get_pixel_size(layout, &text_width, &text_height);
@@ -109,14 +114,14 @@ void FocusFrame(cairo_t* cr, const Rect& r, const GridRgb& colour) {
 }
 
 void DataCell(cairo_t* cr, PangoLayout* layout, const GridController& grid, const GridPalette& p,
-              const Rect& r, int row, int column) {
+              const Rect& r, int row, int column, int64_t visible_right) {
   const bool current = grid.IsCurrentCell(row, column);
   const GridRgb& text_colour = current ? p.selection_text : p.text;
   Fill(cr, r, current ? p.selection : p.cell);
   Edges(cr, r, p.line);
   const CellContent content = grid.DataCell(row, column);
   if (content.kind == CellContent::Kind::Text)
-    Text(cr, layout, r, content.text, content.alignment, text_colour);
+    Text(cr, layout, r, content.text, content.alignment, text_colour, visible_right);
   else if (content.kind == CellContent::Kind::CheckBox)
     CheckBox(cr, r, content.check, p, text_colour);
   if (current && grid.Focused() && !grid.EditorOpen()) FocusFrame(cr, r, p.selection_text);
@@ -133,7 +138,9 @@ void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
   const auto [first_column, last_column] = geometry.VisibleColumns();
   const int rows = grid.RowsShown();
   const int first_row = std::max(0, (area.y - m.title_height) / std::max(1, m.row_height));
-  const int last_row = std::min(rows, (area.y + area.height - m.title_height) / m.row_height + 1);
+  const int last_row =
+      std::min(rows, (area.y + area.height - m.title_height) / std::max(1, m.row_height) + 1);
+  const int64_t visible_right = area.x + area.width;
 
   // Data columns scroll sideways under the fixed indicator column.
   cairo_save(cr);
@@ -147,11 +154,11 @@ void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
       Fill(cr, title, palette.fixed);
       Edges(cr, title, palette.fixed_line);
       const CellContent content = grid.TitleCell(c);
-      Text(cr, layout, title, content.text, content.alignment, palette.fixed_text);
+      Text(cr, layout, title, content.text, content.alignment, palette.fixed_text, visible_right);
     }
     for (int row = first_row; row < last_row; ++row) {
       const Rect cell{x, geometry.RowTop(row), width, m.row_height};
-      if (cell.Meets(area)) DataCell(cr, layout, grid, palette, cell, row, c);
+      if (cell.Meets(area)) DataCell(cr, layout, grid, palette, cell, row, c, visible_right);
     }
   }
   cairo_restore(cr);

@@ -67,7 +67,7 @@ class DBGridTest : public ::testing::Test {
     grid->SetDataSource(source);
 
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 740, 380);
+    gtk_window_set_default_size(GTK_WINDOW(window), 728, 368);
     gtk_container_add(GTK_CONTAINER(window), grid->Handle());
     gtk_widget_show(grid->Handle());
     gtk_widget_show(window);
@@ -201,11 +201,17 @@ class DBGridTest : public ::testing::Test {
     return gdk_pixbuf_get_from_drawable(nullptr, cells()->window, nullptr, 0, 0, 0, 0,
                                         cells()->allocation.width, cells()->allocation.height);
   }
-  static void Save(GdkPixbuf* pixbuf, const char* name) {
+  // The whole window (frame and scroll bars included), for a person to see.
+  void Save(const char* name) {
     const char* dir = std::getenv("PARTSVIEW_SCREENSHOT_DIR");
     if (dir == nullptr) return;
+    Pump();
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_drawable(nullptr, window->window, nullptr, 0, 0, 0, 0,
+                                     window->allocation.width, window->allocation.height);
     const std::string path = std::string(dir) + "/" + name;
     EXPECT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr)) << path;
+    g_object_unref(pixbuf);
   }
   static guint32 Pixel(GdkPixbuf* pixbuf, int x, int y) {
     const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
@@ -388,7 +394,7 @@ TEST_F(DBGridTest, EmptyGridOnScreen) {
   EXPECT_TRUE(gtk_widget_get_visible(grid->VerticalScrollBar()));
   EXPECT_TRUE(gtk_widget_get_visible(grid->HorizontalScrollBar()));
   GdkPixbuf* shot = Snapshot();
-  Save(shot, "empty_grid.png");
+  Save("empty_grid.png");
   GtkStyle* style = gtk_widget_get_style(cells());
   const guint32 fixed = Rgb(style->bg[GTK_STATE_NORMAL]);
   const guint32 window_colour = Rgb(style->base[GTK_STATE_NORMAL]);
@@ -429,34 +435,59 @@ TEST_F(DBGridTest, EveryColumnKindOnScreen) {
   EXPECT_EQ(logic().DataCell(2, 6).check, CheckState::Greyed);
   EXPECT_EQ(logic().DataCell(0, 6).alignment, taCenter);
   EXPECT_EQ(logic().DataCell(0, 2).alignment, taRightJustify);
-  GdkPixbuf* shot = Snapshot();
-  Save(shot, "every_kind.png");
-  g_object_unref(shot);
+  Save("every_kind.png");
   // The right part of the table, scrolled to.
   gtk_adjustment_set_value(gtk_range_get_adjustment(GTK_RANGE(grid->HorizontalScrollBar())), 1e9);
   Pump();
   EXPECT_EQ(logic().HOffset(), logic().Geometry().MaxHOffset());
   EXPECT_GT(logic().HOffset(), 0);
-  shot = Snapshot();
-  Save(shot, "every_kind_right.png");
-  g_object_unref(shot);
+  Save("every_kind_right.png");
 }
 
 TEST_F(DBGridTest, TableWithoutRowsOnScreen) {
   Open("CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), ok BOOLEAN);");
   EXPECT_EQ(Upper(grid->VerticalScrollBar()), 0);
   GdkPixbuf* shot = Snapshot();
-  Save(shot, "no_rows.png");
+  Save("no_rows.png");
   const GridGeometry g = logic().Geometry();
   EXPECT_TRUE(HasBlack(shot, 0, g.RowTop(0), 12, g.RowTop(1)));  // the mark on the blank row
   const guint32 window_colour = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_NORMAL]);
   EXPECT_EQ(Pixel(shot, 5, g.RowTop(1) + 3), window_colour);  // one row only
+  // The current cell is in the selection colour although the grid has no
+  // focus.
+  ASSERT_FALSE(gtk_widget_has_focus(cells()));
+  EXPECT_EQ(Pixel(shot, 12 + 3, g.RowTop(0) + 3),
+            Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_SELECTED]));
   g_object_unref(shot);
   // Closing brings the empty grid back.
   query->Close();
   Pump();
   EXPECT_FALSE(logic().Showing());
   EXPECT_EQ(logic().Geometry().ColumnWidth(0), 64);
+}
+
+}  // namespace
+
+namespace {
+
+// The window frees its components most recent first: the query and the data
+// source go before the grid. The grid then shows the empty grid and keeps
+// no reference to either.
+TEST_F(DBGridTest, QueryAndDataSourceGoingAwayLeaveTheEmptyGrid) {
+  OpenParts(4);
+  ASSERT_TRUE(logic().Showing());
+  delete query;
+  Pump();
+  EXPECT_FALSE(logic().Showing());
+  EXPECT_EQ(grid->DataSource(), source);
+  delete source;
+  Pump();
+  EXPECT_EQ(grid->DataSource(), nullptr);
+  EXPECT_FALSE(logic().Showing());
+  const auto [x, y] = CellCentre(0, 0);
+  Click(x, y);
+  Key(GDK_Down);
+  EXPECT_EQ(logic().CurrentRecord(), -1);
 }
 
 }  // namespace
