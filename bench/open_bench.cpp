@@ -1,0 +1,194 @@
+// Measures the query's Open on a million-row parts table against the floor
+// of any reader of the same result through the same library: one
+// sqlite3_step per row and one sqlite3_column_text per cell. Also measures
+// how much memory the opened result holds against the bytes of its text.
+//
+// Ends with exactly two lines:
+//   open_vs_floor <best Open time / best floor time>
+//   memory_vs_text <heap growth over one Open / total bytes of the result's text>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/SqliteErrors.h"
+#include "data/SqliteLibrary.h"
+#include "data/SqliteStatement.h"
+#include "data/ZConnection.h"
+#include "data/ZReadOnlyQuery.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 1'000'000;
+constexpr int kRuns = 5;
+constexpr const char* kSelect = "SELECT * FROM bauteil";
+
+// Ten columns of mixed kinds; every fifth note is NULL.
+constexpr const char* kSchema =
+    "CREATE TABLE bauteil("
+    "  id INTEGER PRIMARY KEY,"
+    "  name VARCHAR(40) NOT NULL,"
+    "  code VARCHAR(12),"
+    "  price DECIMAL(10,2),"
+    "  weight REAL,"
+    "  qty INTEGER,"
+    "  stock SMALLINT,"
+    "  active BOOLEAN,"
+    "  created DATETIME,"
+    "  note TEXT)";
+
+std::string FillStatement() {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(kRows) +
+         ") INSERT INTO bauteil SELECT i, 'Bauteil Nr. ' || i || ' Widerstand', "
+         "printf('R-%08d', i), (i % 100000) / 100.0, (i % 977) * 0.0137, i % 5000, i % 300, "
+         "i % 2, printf('2024-%02d-%02d %02d:%02d:%02d', 1 + i % 12, 1 + i % 28, i % 24, "
+         "i % 60, (i * 7) % 60), "
+         "CASE WHEN i % 5 = 0 THEN NULL ELSE 'Bemerkung zum Teil ' || i END FROM n";
+}
+
+void Exec(TZConnection& connection, const std::string& sql) {
+  char* message = nullptr;
+  int rc = connection.Api().exec(connection.Handle(), sql.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    std::fprintf(stderr, "%s\n", message != nullptr ? message : "exec failed");
+    std::exit(1);
+  }
+}
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+volatile unsigned g_floor_sink = 0;
+
+// The floor: step and column_text over every cell, nothing else (the first
+// byte of each text is kept so that no call can be left out).
+void ReadFloor(TZConnection& connection) {
+  const SqliteApi& api = connection.Api();
+  SqliteStatement statement = SqliteStatement::Prepare(api, connection.Handle(), kSelect);
+  unsigned sink = 0;
+  int columns = -1;
+  while (statement.Step() == SQLITE_ROW) {
+    if (columns < 0) columns = api.column_count(statement.get());
+    for (int i = 0; i < columns; ++i) {
+      const unsigned char* text = api.column_text(statement.get(), i);
+      sink += text != nullptr ? text[0] : 0;
+    }
+  }
+  g_floor_sink = g_floor_sink + sink;
+}
+
+// The total bytes of the result's text, every cell as the engine gives it.
+size_t TextBytes(TZConnection& connection) {
+  const SqliteApi& api = connection.Api();
+  SqliteStatement statement = SqliteStatement::Prepare(api, connection.Handle(), kSelect);
+  size_t bytes = 0;
+  int columns = -1;
+  while (statement.Step() == SQLITE_ROW) {
+    if (columns < 0) columns = api.column_count(statement.get());
+    for (int i = 0; i < columns; ++i) {
+      const unsigned char* text = api.column_text(statement.get(), i);
+      if (text != nullptr) bytes += std::strlen(reinterpret_cast<const char*>(text));
+    }
+  }
+  return bytes;
+}
+
+size_t HeapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+size_t ResidentBytes() {
+  long pages_total = 0, pages_resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<size_t>(pages_resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+int main() {
+  const fs::path dir = fs::temp_directory_path() / ("open_bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "Kivra.sq3").string();
+
+  TComponent owner(nullptr);
+  auto* query = new TZReadOnlyQuery(&owner);
+  auto* connection = new TZConnection(&owner);
+  connection->SetProtocol("sqlite-3");
+  connection->SetDatabase(path);
+  query->SetConnection(connection);
+  query->SetSQL({kSelect});
+
+  try {
+    connection->Connect();
+    Exec(*connection, kSchema);
+    Exec(*connection, "BEGIN");
+    Exec(*connection, FillStatement());
+    Exec(*connection, "COMMIT");
+
+    // Warm-up: the file in the page cache, the description kept.
+    const size_t text_bytes = TextBytes(*connection);
+    ReadFloor(*connection);
+    query->Open();
+    query->Close();
+
+    // For profiling the open alone: OPEN_BENCH_OPENS_ONLY=<n> runs n opens.
+    if (const char* only = std::getenv("OPEN_BENCH_OPENS_ONLY")) {
+      for (int i = std::atoi(only); i > 0; --i) {
+        query->Open();
+        query->Close();
+      }
+      fs::remove_all(dir);
+      return 0;
+    }
+
+    double floor = 1e9, open = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+      auto start = Clock::now();
+      ReadFloor(*connection);
+      floor = std::min(floor, Seconds(Clock::now() - start));
+
+      start = Clock::now();
+      query->Open();
+      open = std::min(open, Seconds(Clock::now() - start));
+      query->Close();
+    }
+
+    malloc_trim(0);
+    const size_t heap_before = HeapInUse();
+    const size_t rss_before = ResidentBytes();
+    query->Open();
+    const size_t heap_growth = HeapInUse() - heap_before;
+    const size_t rss_growth = ResidentBytes() - rss_before;
+    const int64_t records = query->RecordCount();
+    query->Close();
+
+    std::printf("rows %lld, columns 10, text bytes %zu\n", static_cast<long long>(records),
+                text_bytes);
+    std::printf("floor %.3f s, open %.3f s (best of %d)\n", floor, open, kRuns);
+    std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
+    std::printf("open_vs_floor %.3f\n", open / floor);
+    std::printf("memory_vs_text %.3f\n", static_cast<double>(heap_growth) / text_bytes);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    fs::remove_all(dir);
+    return 1;
+  }
+  connection->Disconnect();
+  fs::remove_all(dir);
+  return 0;
+}
