@@ -77,13 +77,13 @@ void TDBGrid::SetColor(std::string_view color) {
 // [SECTION] Widget
 
 GtkWidget* TDBGrid::CreateWidget() {
-  GtkWidget* frame = gtk_frame_new(nullptr);  // the single-line border
+  GtkWidget* frame = accessibility_.NewFrame();  // the single-line border
   gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
   GtkWidget* table = gtk_table_new(2, 2, FALSE);
   gtk_container_add(GTK_CONTAINER(frame), table);
 
   // The cell area has a window of its own to draw on and to hold the editor.
-  cells_ = gtk_fixed_new();
+  cells_ = accessibility_.NewCellArea();
   gtk_fixed_set_has_window(GTK_FIXED(cells_), TRUE);
   gtk_widget_set_app_paintable(cells_, TRUE);
   gtk_widget_set_can_focus(cells_, TRUE);

@@ -15,6 +15,7 @@
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
+#include "toolkit/GridAccessibility.h"
 #include "toolkit/PangoTextMeasurer.h"
 
 class TDataSource;
@@ -148,4 +149,7 @@ class TDBGrid : public TControl {
   bool syncing_ = false;          // while the widget sets its own scroll bars
   bool thumb_released_ = false;  // from a thumb's release to the next press
   bool cursor_is_resize_ = false;
+  // Last: it follows the members above through the observer hooks and goes
+  // first.
+  GridAccessibility accessibility_{*this};
 };

@@ -1,0 +1,134 @@
+// Index
+//   [SECTION] Widget types that hand out the table object
+//   [SECTION] The link
+#include "toolkit/GridAccessibility.h"
+
+#include "toolkit/DBGrid.h"
+#include "toolkit/EventDelivery.h"
+#include "toolkit/GridAccessible.h"
+
+namespace {
+
+// [SECTION] Widget types that hand out the table object
+
+// Widget data: the link that makes the table object.
+constexpr const char* kLinkKey = "pv-grid-accessibility";
+
+GQuark TableQuark() {
+  static const GQuark quark = g_quark_from_static_string("pv-grid-accessible");
+  return quark;
+}
+
+// The grid's table object when the widget belongs to a live grid; what GTK+
+// would make for the parent class otherwise.
+AtkObject* GetAccessible(GtkWidget* widget) {
+  if (auto* table = static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), TableQuark())))
+    return table;
+  auto* link = static_cast<GridAccessibility*>(g_object_get_data(G_OBJECT(widget), kLinkKey));
+  AtkObject* table = link != nullptr ? link->Accessible() : nullptr;
+  if (table == nullptr) {
+    auto* parent = GTK_WIDGET_CLASS(g_type_class_peek_parent(GTK_WIDGET_GET_CLASS(widget)));
+    return parent->get_accessible(widget);
+  }
+  // The widget keeps the object for as long as it lives, as GTK+ does.
+  g_object_set_qdata_full(G_OBJECT(widget), TableQuark(), g_object_ref(table), g_object_unref);
+  return table;
+}
+
+struct PvGridFrame {
+  GtkFrame parent;
+};
+struct PvGridFrameClass {
+  GtkFrameClass parent_class;
+};
+G_DEFINE_TYPE(PvGridFrame, pv_grid_frame, GTK_TYPE_FRAME)
+void pv_grid_frame_init(PvGridFrame*) {}
+void pv_grid_frame_class_init(PvGridFrameClass* klass) {
+  GTK_WIDGET_CLASS(klass)->get_accessible = GetAccessible;
+}
+
+struct PvGridCellArea {
+  GtkFixed parent;
+};
+struct PvGridCellAreaClass {
+  GtkFixedClass parent_class;
+};
+G_DEFINE_TYPE(PvGridCellArea, pv_grid_cell_area, GTK_TYPE_FIXED)
+void pv_grid_cell_area_init(PvGridCellArea*) {}
+void pv_grid_cell_area_class_init(PvGridCellAreaClass* klass) {
+  GTK_WIDGET_CLASS(klass)->get_accessible = GetAccessible;
+}
+
+void Watch(GtkWidget*& pointer, GtkWidget* widget, GridAccessibility* link) {
+  pointer = widget;
+  g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&pointer));
+  g_object_set_data(G_OBJECT(widget), kLinkKey, link);
+}
+
+void Unwatch(GtkWidget*& pointer) {
+  if (pointer == nullptr) return;
+  g_object_set_data(G_OBJECT(pointer), kLinkKey, nullptr);
+  g_object_remove_weak_pointer(G_OBJECT(pointer), reinterpret_cast<gpointer*>(&pointer));
+  pointer = nullptr;
+}
+
+}  // namespace
+
+// [SECTION] The link
+
+GridAccessibility::GridAccessibility(TDBGrid& grid) : grid_(grid) {
+  const auto forward = [this](void (*news)(AtkObject*)) {
+    return [this, news] {
+      if (table_ != nullptr) news(table_);
+    };
+  };
+  GridHooks hooks;
+  hooks.view_changed = forward(GridAccessibleViewChanged);
+  hooks.current_cell_changed = forward(GridAccessibleCurrentCellChanged);
+  hooks.opened = forward(GridAccessibleModelChanged);
+  hooks.closed = forward(GridAccessibleModelChanged);
+  hooks.focus_gained = forward(GridAccessibleFocusGained);
+  hooks.editor_changed = forward(GridAccessibleEditorChanged);
+  grid_.SetObserverHooks(std::move(hooks));
+}
+
+GridAccessibility::~GridAccessibility() {
+  if (frame_ != nullptr)
+    g_signal_handlers_disconnect_matched(frame_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  Forget();
+  Unwatch(frame_);
+  Unwatch(cells_);
+}
+
+GtkWidget* GridAccessibility::NewFrame() {
+  Forget();
+  Unwatch(frame_);
+  GtkWidget* frame = GTK_WIDGET(g_object_new(pv_grid_frame_get_type(), nullptr));
+  Watch(frame_, frame, this);
+  g_signal_connect(frame, "destroy", G_CALLBACK(OnFrameDestroyed), this);
+  return frame;
+}
+
+GtkWidget* GridAccessibility::NewCellArea() {
+  Unwatch(cells_);
+  GtkWidget* cells = GTK_WIDGET(g_object_new(pv_grid_cell_area_get_type(), nullptr));
+  Watch(cells_, cells, this);
+  return cells;
+}
+
+AtkObject* GridAccessibility::Accessible() {
+  if (table_ == nullptr && frame_ != nullptr) table_ = GridAccessibleNew(grid_, frame_);
+  return table_;
+}
+
+void GridAccessibility::Forget() {
+  if (table_ == nullptr) return;
+  GridAccessibleDetach(table_);
+  g_object_unref(table_);
+  table_ = nullptr;
+}
+
+void GridAccessibility::OnFrameDestroyed(GtkWidget*, GridAccessibility* self) {
+  // A later widget of the grid gets a table object of its own.
+  DeliverEvent(&self->grid_, [&] { self->Forget(); });
+}

@@ -1,0 +1,655 @@
+// Index
+//   [SECTION] Type and state
+//   [SECTION] Counts, cells and the cache
+//   [SECTION] AtkObject
+//   [SECTION] AtkComponent
+//   [SECTION] AtkTable
+//   [SECTION] AtkSelection
+//   [SECTION] News
+#include "toolkit/GridAccessible.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "grid/DrawableText.h"
+#include "toolkit/AccessibleExtents.h"
+#include "toolkit/DBGrid.h"
+#include "toolkit/EventDelivery.h"
+#include "toolkit/GridCellAccessible.h"
+
+namespace {
+
+// [SECTION] Type and state
+
+// Cells kept after a reader last asked for them, so that a reader walking
+// the rows on screen gets the same objects back; older ones live on only
+// while a reader holds them.
+constexpr size_t kRecentCells = 256;
+
+struct CellKey {
+  int64_t record = -1;
+  int column = -1;
+  bool operator==(const CellKey&) const = default;
+};
+
+struct CellKeyHash {
+  size_t operator()(const CellKey& key) const {
+    return std::hash<int64_t>()(key.record * 1000003 + key.column);
+  }
+};
+
+constexpr CellKey kNoCell{};
+
+struct TableState {
+  TDBGrid* grid = nullptr;
+  // Every data cell object alive, held weakly: a cell leaves when it is
+  // finalized or dropped.
+  std::unordered_map<CellKey, AtkObject*, CellKeyHash> live;
+  std::deque<AtkObject*> recent;    // strong references, oldest first
+  std::vector<AtkObject*> headers;  // strong, by column; made when asked for
+  std::vector<std::string> titles;  // the column descriptions handed out
+
+  // What readers were last told.
+  std::vector<const TField*> order;  // the columns' fields in screen order
+  int rows = 0;
+  int64_t top = 0;
+  int64_t h_offset = 0;
+  bool focused = false;
+  CellKey active;  // the current cell, kNoCell when there is none
+  bool editor_open = false;
+};
+
+struct PvGridAccessible {
+  GtkAccessible parent;
+  TableState* state;
+};
+
+struct PvGridAccessibleClass {
+  GtkAccessibleClass parent_class;
+};
+
+void ComponentInit(AtkComponentIface* iface);
+void TableInit(AtkTableIface* iface);
+void SelectionInit(AtkSelectionIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(PvGridAccessible, pv_grid_accessible, GTK_TYPE_ACCESSIBLE,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE, TableInit)
+                                G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, SelectionInit))
+
+bool IsTable(gpointer object) {
+  return object != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(object, pv_grid_accessible_get_type());
+}
+
+TableState& StateOf(gpointer table) {
+  return *reinterpret_cast<PvGridAccessible*>(table)->state;
+}
+
+GtkWidget* WidgetOf(gpointer table) {
+  return gtk_accessible_get_widget(GTK_ACCESSIBLE(table));
+}
+
+// Runs `work` on the grid as an event delivery (errors are reported, not
+// thrown into the caller's C code); `fallback` once the grid is gone or when
+// the work failed.
+template <class T, class Work>
+T Guarded(const TableState& state, T fallback, Work&& work) {
+  if (state.grid == nullptr) return fallback;
+  T result = fallback;
+  DeliverEvent(state.grid, [&] { result = work(state.grid->Grid()); });
+  return result;
+}
+
+// [SECTION] Counts, cells and the cache
+
+int ColumnCount(const TableState& state) {
+  if (state.grid == nullptr || !state.grid->Grid().Showing()) return 0;
+  return state.grid->Grid().Columns().Count();
+}
+
+int RowCount(const TableState& state) {
+  const int columns = ColumnCount(state);
+  if (columns == 0) return 0;
+  // Child indexes are ints: headers, every cell, and the editor must fit.
+  const int64_t limit = (std::numeric_limits<int>::max() - 1) / columns - 1;
+  return static_cast<int>(std::min(state.grid->Grid().RecordCount(), limit));
+}
+
+bool EditorShown(const TableState& state) {
+  return state.grid != nullptr && state.grid->Grid().EditorOpen() &&
+         state.grid->Editor() != nullptr;
+}
+
+// Headers and cells, without the editor.
+int CellChildren(const TableState& state) {
+  const int columns = ColumnCount(state);
+  return columns == 0 ? 0 : columns * (RowCount(state) + 1);
+}
+
+CellKey CurrentCell(const TableState& state) {
+  if (state.grid == nullptr) return kNoCell;
+  const GridController& grid = state.grid->Grid();
+  const CellKey key{grid.CurrentRecord(), grid.CurrentColumn()};
+  if (key.record < 0 || key.column < 0 || key.record >= RowCount(state)) return kNoCell;
+  return key;
+}
+
+void Remember(TableState& state, AtkObject* cell) {
+  state.recent.push_back(ATK_OBJECT(g_object_ref(cell)));
+  if (state.recent.size() <= kRecentCells) return;
+  AtkObject* oldest = state.recent.front();
+  state.recent.pop_front();
+  g_object_unref(oldest);  // may finalize it, which takes it out of `live`
+}
+
+AtkObject* RefCell(AtkObject* table, TableState& state, CellKey key) {
+  if (key.column < 0 || key.column >= ColumnCount(state)) return nullptr;
+  if (key.record == kHeaderRecord) {
+    if (state.headers.size() <= static_cast<size_t>(key.column))
+      state.headers.resize(key.column + 1, nullptr);
+    AtkObject*& header = state.headers[key.column];
+    if (header == nullptr) header = GridCellAccessibleNew(table, kHeaderRecord, key.column);
+    return ATK_OBJECT(g_object_ref(header));
+  }
+  if (key.record < 0 || key.record >= RowCount(state)) return nullptr;
+  AtkObject* cell = nullptr;
+  if (auto found = state.live.find(key); found != state.live.end()) {
+    cell = ATK_OBJECT(g_object_ref(found->second));
+  } else {
+    cell = GridCellAccessibleNew(table, key.record, key.column);
+    state.live.emplace(key, cell);
+  }
+  Remember(state, cell);
+  return cell;
+}
+
+// The cell object for `key` if one is alive (no new reference).
+AtkObject* LiveCell(TableState& state, CellKey key) {
+  auto found = state.live.find(key);
+  return found != state.live.end() ? found->second : nullptr;
+}
+
+// Cuts every cell off the table: readers must ask again.
+void DropCells(TableState& state) {
+  auto live = std::move(state.live);
+  auto headers = std::move(state.headers);
+  auto recent = std::move(state.recent);
+  state.live.clear();
+  state.headers.clear();
+  state.recent.clear();
+  for (auto& [key, cell] : live) GridCellAccessibleInvalidate(cell);
+  for (AtkObject* header : headers) {
+    if (header == nullptr) continue;
+    GridCellAccessibleInvalidate(header);
+    g_object_unref(header);
+  }
+  for (AtkObject* cell : recent) g_object_unref(cell);
+}
+
+std::vector<const TField*> ColumnOrder(const TableState& state) {
+  std::vector<const TField*> order;
+  if (ColumnCount(state) == 0) return order;
+  for (const GridColumn& column : state.grid->Grid().Columns().All()) order.push_back(column.field);
+  return order;
+}
+
+std::string Title(const TableState& state, int column) {
+  const std::string& title = state.grid->Grid().Columns().At(column).title;
+  return DrawableText(title, title.size());
+}
+
+// [SECTION] AtkObject
+
+void pv_grid_accessible_init(PvGridAccessible* self) {
+  self->state = new TableState();
+}
+
+void Finalize(GObject* object) {
+  TableState* state = reinterpret_cast<PvGridAccessible*>(object)->state;
+  DropCells(*state);
+  delete state;
+  G_OBJECT_CLASS(pv_grid_accessible_parent_class)->finalize(object);
+}
+
+AtkObject* GetParent(AtkObject* object) {
+  if (object->accessible_parent != nullptr) return object->accessible_parent;
+  GtkWidget* widget = WidgetOf(object);
+  GtkWidget* parent = widget != nullptr ? gtk_widget_get_parent(widget) : nullptr;
+  return parent != nullptr ? gtk_widget_get_accessible(parent) : nullptr;
+}
+
+gint GetIndexInParent(AtkObject* object) {
+  GtkWidget* widget = WidgetOf(object);
+  GtkWidget* parent = widget != nullptr ? gtk_widget_get_parent(widget) : nullptr;
+  if (parent == nullptr || !GTK_IS_CONTAINER(parent)) return -1;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(parent));
+  const gint index = g_list_index(children, widget);
+  g_list_free(children);
+  return index;
+}
+
+gint GetNChildren(AtkObject* object) {
+  const TableState& state = StateOf(object);
+  return Guarded(state, 0, [&](const GridController&) {
+    return CellChildren(state) + (EditorShown(state) ? 1 : 0);
+  });
+}
+
+AtkObject* RefChild(AtkObject* object, gint index) {
+  TableState& state = StateOf(object);
+  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+    const int columns = ColumnCount(state);
+    if (index < 0 || columns == 0) return static_cast<AtkObject*>(nullptr);
+    if (index < CellChildren(state))
+      return RefCell(object, state, {index / columns - 1, index % columns});
+    if (index == CellChildren(state) && EditorShown(state))
+      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->Editor())));
+    return static_cast<AtkObject*>(nullptr);
+  });
+}
+
+AtkStateSet* RefStateSet(AtkObject* object) {
+  AtkStateSet* states = atk_state_set_new();
+  const TableState& state = StateOf(object);
+  GtkWidget* widget = WidgetOf(object);
+  if (state.grid == nullptr || widget == nullptr) {
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    return states;
+  }
+  if (gtk_widget_is_sensitive(widget)) {
+    atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+    atk_state_set_add_state(states, ATK_STATE_ENABLED);
+  }
+  atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+  if (gtk_widget_get_visible(widget)) {
+    atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+    if (gtk_widget_get_mapped(widget)) atk_state_set_add_state(states, ATK_STATE_SHOWING);
+  }
+  if (state.grid->Grid().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  // Readers must not walk the children: there may be millions.
+  atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
+  return states;
+}
+
+void pv_grid_accessible_class_init(PvGridAccessibleClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = Finalize;
+  AtkObjectClass* atk_class = ATK_OBJECT_CLASS(klass);
+  atk_class->get_parent = GetParent;
+  atk_class->get_index_in_parent = GetIndexInParent;
+  atk_class->get_n_children = GetNChildren;
+  atk_class->ref_child = RefChild;
+  atk_class->ref_state_set = RefStateSet;
+}
+
+// [SECTION] AtkComponent
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                AtkCoordType coords) {
+  AtkObject* object = ATK_OBJECT(component);
+  const AccessibleRect rect =
+      Guarded(StateOf(object), AccessibleRect{}, [&](const GridController&) {
+        return WidgetExtents(WidgetOf(object), atk_object_get_parent(object), coords);
+      });
+  *x = rect.x;
+  *y = rect.y;
+  *width = rect.width;
+  *height = rect.height;
+}
+
+AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
+  AtkObject* object = ATK_OBJECT(component);
+  TableState& state = StateOf(object);
+  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController& grid) {
+    AtkObject* none = nullptr;
+    GtkWidget* area = state.grid->CellArea();
+    int ax = 0;
+    int ay = 0;
+    if (!PointInWidgetWindow(area, atk_object_get_parent(object), x, y, coords, &ax, &ay))
+      return none;
+    if (EditorShown(state)) {
+      GtkAllocation editor;
+      gtk_widget_get_allocation(state.grid->Editor(), &editor);
+      if (ax >= editor.x && ax < editor.x + editor.width && ay >= editor.y &&
+          ay < editor.y + editor.height)
+        return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->Editor())));
+    }
+    const GridHit hit = grid.Geometry().HitTest(ax, ay);
+    if (hit.area == GridArea::Title) return RefCell(object, state, {kHeaderRecord, hit.column});
+    if (hit.area == GridArea::Cell && grid.RecordAtRow(hit.row) >= 0)
+      return RefCell(object, state, {grid.RecordAtRow(hit.row), hit.column});
+    return none;
+  });
+}
+
+gboolean GrabFocus(AtkComponent* component) {
+  const TableState& state = StateOf(component);
+  return Guarded(state, FALSE, [&](const GridController&) -> gboolean {
+    if (!state.grid->CanFocus()) return FALSE;
+    state.grid->SetFocus();
+    return TRUE;
+  });
+}
+
+AtkLayer GetLayer(AtkComponent*) {
+  return ATK_LAYER_WIDGET;
+}
+
+void ComponentInit(AtkComponentIface* iface) {
+  iface->get_extents = GetExtents;
+  iface->ref_accessible_at_point = RefAccessibleAtPoint;
+  iface->grab_focus = GrabFocus;
+  iface->get_layer = GetLayer;
+}
+
+// [SECTION] AtkTable
+
+bool InTable(const TableState& state, gint row, gint column) {
+  return row >= 0 && column >= 0 && row < RowCount(state) && column < ColumnCount(state);
+}
+
+AtkObject* RefAt(AtkTable* table, gint row, gint column) {
+  AtkObject* object = ATK_OBJECT(table);
+  TableState& state = StateOf(table);
+  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+    return InTable(state, row, column) ? RefCell(object, state, {row, column}) : nullptr;
+  });
+}
+
+gint GetIndexAt(AtkTable* table, gint row, gint column) {
+  const TableState& state = StateOf(table);
+  if (!InTable(state, row, column)) return -1;
+  return (row + 1) * ColumnCount(state) + column;
+}
+
+gint GetColumnAtIndex(AtkTable* table, gint index) {
+  const TableState& state = StateOf(table);
+  if (index < 0 || index >= CellChildren(state)) return -1;
+  return index % ColumnCount(state);
+}
+
+gint GetRowAtIndex(AtkTable* table, gint index) {
+  const TableState& state = StateOf(table);
+  if (index < 0 || index >= CellChildren(state)) return -1;
+  return index / ColumnCount(state) - 1;  // -1 for the headers
+}
+
+gint GetNColumns(AtkTable* table) {
+  return ColumnCount(StateOf(table));
+}
+
+gint GetNRows(AtkTable* table) {
+  return RowCount(StateOf(table));
+}
+
+gint GetExtentAt(AtkTable* table, gint row, gint column) {
+  return InTable(StateOf(table), row, column) ? 1 : 0;
+}
+
+const gchar* GetColumnDescription(AtkTable* table, gint column) {
+  const TableState& state = StateOf(table);
+  if (column < 0 || column >= ColumnCount(state) ||
+      static_cast<size_t>(column) >= state.titles.size())
+    return nullptr;
+  return state.titles[column].c_str();
+}
+
+AtkObject* GetColumnHeader(AtkTable* table, gint column) {
+  AtkObject* object = ATK_OBJECT(table);
+  TableState& state = StateOf(table);
+  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+    AtkObject* header = RefCell(object, state, {kHeaderRecord, column});
+    // The table keeps its headers; the caller gets no reference.
+    if (header != nullptr) g_object_unref(header);
+    return header;
+  });
+}
+
+gboolean IsSelected(AtkTable* table, gint row, gint column) {
+  const CellKey current = CurrentCell(StateOf(table));
+  return current != kNoCell && current == CellKey{row, column};
+}
+
+gint NoSelectedLines(AtkTable*, gint** selected) {
+  // Whole rows or columns are never selected.
+  if (selected != nullptr) *selected = nullptr;
+  return 0;
+}
+
+gboolean NoLine(AtkTable*, gint) {
+  return FALSE;
+}
+
+void TableInit(AtkTableIface* iface) {
+  iface->ref_at = RefAt;
+  iface->get_index_at = GetIndexAt;
+  iface->get_column_at_index = GetColumnAtIndex;
+  iface->get_row_at_index = GetRowAtIndex;
+  iface->get_n_columns = GetNColumns;
+  iface->get_n_rows = GetNRows;
+  iface->get_column_extent_at = GetExtentAt;
+  iface->get_row_extent_at = GetExtentAt;
+  iface->get_column_description = GetColumnDescription;
+  iface->get_column_header = GetColumnHeader;
+  iface->get_selected_columns = NoSelectedLines;
+  iface->get_selected_rows = NoSelectedLines;
+  iface->is_column_selected = NoLine;
+  iface->is_row_selected = NoLine;
+  iface->is_selected = IsSelected;
+  // Selecting is moving the current cell, which readers do with the keys;
+  // every change asked through here is refused.
+  iface->add_row_selection = NoLine;
+  iface->remove_row_selection = NoLine;
+  iface->add_column_selection = NoLine;
+  iface->remove_column_selection = NoLine;
+}
+
+// [SECTION] AtkSelection
+
+gint GetSelectionCount(AtkSelection* selection) {
+  return CurrentCell(StateOf(selection)) != kNoCell ? 1 : 0;
+}
+
+AtkObject* RefSelection(AtkSelection* selection, gint index) {
+  AtkObject* object = ATK_OBJECT(selection);
+  TableState& state = StateOf(selection);
+  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+    const CellKey current = CurrentCell(state);
+    return index == 0 && current != kNoCell ? RefCell(object, state, current) : nullptr;
+  });
+}
+
+gboolean IsChildSelected(AtkSelection* selection, gint index) {
+  const TableState& state = StateOf(selection);
+  const CellKey current = CurrentCell(state);
+  if (current == kNoCell) return FALSE;
+  return index == (current.record + 1) * ColumnCount(state) + current.column;
+}
+
+gboolean RefuseChild(AtkSelection*, gint) {
+  return FALSE;
+}
+
+gboolean Refuse(AtkSelection*) {
+  return FALSE;
+}
+
+void SelectionInit(AtkSelectionIface* iface) {
+  iface->get_selection_count = GetSelectionCount;
+  iface->ref_selection = RefSelection;
+  iface->is_child_selected = IsChildSelected;
+  iface->add_selection = RefuseChild;
+  iface->remove_selection = RefuseChild;
+  iface->clear_selection = Refuse;
+  iface->select_all_selection = Refuse;
+}
+
+// [SECTION] News
+
+void NotifyCell(TableState& state, CellKey key, AtkStateType type, bool on) {
+  if (AtkObject* cell = LiveCell(state, key)) atk_object_notify_state_change(cell, type, on);
+}
+
+// Compares the grid with what readers were last told and tells them the
+// difference.
+void Sync(AtkObject* table, TableState& state) {
+  if (state.grid == nullptr) return;
+  const GridController& grid = state.grid->Grid();
+  std::vector<const TField*> order = ColumnOrder(state);
+  const int rows = RowCount(state);
+  const int old_rows = state.rows;
+  const int old_columns = static_cast<int>(state.order.size());
+  if (order != state.order) {
+    const bool moved = order.size() == state.order.size() && !order.empty() &&
+                       std::is_permutation(order.begin(), order.end(), state.order.begin());
+    state.order = std::move(order);
+    state.rows = rows;
+    state.titles.clear();
+    for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
+    DropCells(state);
+    if (moved) {
+      g_signal_emit_by_name(table, "column-reordered");
+    } else {
+      if (old_rows > 0) g_signal_emit_by_name(table, "row-deleted", 0, old_rows);
+      if (old_columns > 0) g_signal_emit_by_name(table, "column-deleted", 0, old_columns);
+      const int columns = static_cast<int>(state.order.size());
+      if (columns > 0) g_signal_emit_by_name(table, "column-inserted", 0, columns);
+      if (rows > 0) g_signal_emit_by_name(table, "row-inserted", 0, rows);
+    }
+  } else if (rows != old_rows) {
+    state.rows = rows;
+    if (rows > old_rows) {
+      g_signal_emit_by_name(table, "row-inserted", old_rows, rows - old_rows);
+    } else {
+      DropCells(state);
+      g_signal_emit_by_name(table, "row-deleted", rows, old_rows - rows);
+    }
+  }
+  if (grid.TopRecord() != state.top || grid.HOffset() != state.h_offset) {
+    state.top = grid.TopRecord();
+    state.h_offset = grid.HOffset();
+    g_signal_emit_by_name(table, "visible-data-changed");
+  }
+  if (grid.Focused() != state.focused) {
+    state.focused = grid.Focused();
+    atk_object_notify_state_change(table, ATK_STATE_FOCUSED, state.focused);
+    NotifyCell(state, state.active, ATK_STATE_FOCUSED, state.focused);
+    if (!state.focused) g_signal_emit_by_name(table, "focus-event", FALSE);
+  }
+}
+
+}  // namespace
+
+AtkObject* GridAccessibleNew(TDBGrid& grid, GtkWidget* widget) {
+  auto* table = ATK_OBJECT(g_object_new(pv_grid_accessible_get_type(), nullptr));
+  gtk_accessible_set_widget(GTK_ACCESSIBLE(table), widget);
+  table->role = ATK_ROLE_TABLE;
+  table->layer = ATK_LAYER_WIDGET;
+  TableState& state = StateOf(table);
+  state.grid = &grid;
+  // Start from what the grid shows now, without news about it.
+  state.order = ColumnOrder(state);
+  state.rows = RowCount(state);
+  for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
+  state.top = grid.Grid().TopRecord();
+  state.h_offset = grid.Grid().HOffset();
+  state.focused = grid.Grid().Focused();
+  state.active = CurrentCell(state);
+  state.editor_open = EditorShown(state);
+  return table;
+}
+
+void GridAccessibleDetach(AtkObject* table) {
+  if (!IsTable(table)) return;
+  TableState& state = StateOf(table);
+  if (state.grid == nullptr) return;
+  state.grid = nullptr;
+  gtk_accessible_set_widget(GTK_ACCESSIBLE(table), nullptr);
+  DropCells(state);
+  state.order.clear();
+  state.titles.clear();
+  state.rows = 0;
+  state.active = kNoCell;
+  atk_object_notify_state_change(table, ATK_STATE_DEFUNCT, TRUE);
+}
+
+void GridAccessibleViewChanged(AtkObject* table) {
+  if (IsTable(table)) Sync(table, StateOf(table));
+}
+
+void GridAccessibleCurrentCellChanged(AtkObject* table) {
+  if (!IsTable(table)) return;
+  TableState& state = StateOf(table);
+  Sync(table, state);
+  const CellKey current = CurrentCell(state);
+  if (current == state.active) return;
+  NotifyCell(state, state.active, ATK_STATE_SELECTED, false);
+  if (state.focused) NotifyCell(state, state.active, ATK_STATE_FOCUSED, false);
+  state.active = current;
+  if (current != kNoCell) {
+    AtkObject* cell = RefCell(table, state, current);
+    atk_object_notify_state_change(cell, ATK_STATE_SELECTED, TRUE);
+    if (state.focused) atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(table, "active-descendant-changed", cell);
+    g_object_unref(cell);
+  }
+  g_signal_emit_by_name(table, "selection-changed");
+}
+
+void GridAccessibleModelChanged(AtkObject* table) {
+  if (!IsTable(table)) return;
+  Sync(table, StateOf(table));
+  g_signal_emit_by_name(table, "model-changed");
+}
+
+void GridAccessibleFocusGained(AtkObject* table) {
+  if (!IsTable(table)) return;
+  Sync(table, StateOf(table));
+  g_signal_emit_by_name(table, "focus-event", TRUE);
+}
+
+void GridAccessibleEditorChanged(AtkObject* table) {
+  if (!IsTable(table)) return;
+  TableState& state = StateOf(table);
+  Sync(table, state);
+  GtkWidget* editor = state.grid != nullptr ? state.grid->Editor() : nullptr;
+  if (editor == nullptr) return;
+  AtkObject* entry = gtk_widget_get_accessible(editor);
+  const bool open = EditorShown(state);
+  // The editor shows the current cell's text; its column names it.
+  const int column = state.grid->Grid().CurrentColumn();
+  if (open && column >= 0 && column < ColumnCount(state))
+    atk_object_set_name(entry, Title(state, column).c_str());
+  if (open == state.editor_open) return;
+  state.editor_open = open;
+  g_signal_emit_by_name(table, open ? "children-changed::add" : "children-changed::remove",
+                        CellChildren(state), entry);
+}
+
+TDBGrid* GridAccessibleGrid(AtkObject* table) {
+  return IsTable(table) ? StateOf(table).grid : nullptr;
+}
+
+int GridAccessibleRowCount(AtkObject* table) {
+  return IsTable(table) ? RowCount(StateOf(table)) : 0;
+}
+
+int GridAccessibleColumnCount(AtkObject* table) {
+  return IsTable(table) ? ColumnCount(StateOf(table)) : 0;
+}
+
+AtkObject* GridAccessibleRefCell(AtkObject* table, int64_t record, int column) {
+  if (!IsTable(table)) return nullptr;
+  return RefCell(table, StateOf(table), {record, column});
+}
+
+void GridAccessibleForgetCell(AtkObject* table, AtkObject* cell) {
+  if (!IsTable(table)) return;
+  TableState& state = StateOf(table);
+  const CellKey key{GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)};
+  auto found = state.live.find(key);
+  if (found != state.live.end() && found->second == cell) state.live.erase(found);
+}

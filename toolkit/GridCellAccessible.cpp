@@ -1,0 +1,318 @@
+// Index
+//   [SECTION] Type
+//   [SECTION] Place and content
+//   [SECTION] AtkObject
+//   [SECTION] AtkComponent
+//   [SECTION] AtkTableCell
+//   [SECTION] Interface for the table
+#include "toolkit/GridCellAccessible.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "grid/DrawableText.h"
+#include "toolkit/AccessibleExtents.h"
+#include "toolkit/DBGrid.h"
+#include "toolkit/EventDelivery.h"
+#include "toolkit/GridAccessible.h"
+
+namespace {
+
+// [SECTION] Type
+
+struct CellState {
+  AtkObject* table = nullptr;  // weak: nulled when the table goes
+  int64_t record = kHeaderRecord;
+  int column = 0;
+  std::string name;  // backs the pointer handed out by get_name
+};
+
+struct PvGridCellAccessible {
+  AtkObject parent;
+  CellState* state;
+};
+
+struct PvGridCellAccessibleClass {
+  AtkObjectClass parent_class;
+};
+
+void ComponentInit(AtkComponentIface* iface);
+void TableCellInit(AtkTableCellIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(PvGridCellAccessible, pv_grid_cell_accessible, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE_CELL, TableCellInit))
+
+CellState& StateOf(gpointer cell) {
+  return *reinterpret_cast<PvGridCellAccessible*>(cell)->state;
+}
+
+void ForgetTable(CellState& state) {
+  if (state.table == nullptr) return;
+  g_object_remove_weak_pointer(G_OBJECT(state.table), reinterpret_cast<gpointer*>(&state.table));
+  state.table = nullptr;
+}
+
+void pv_grid_cell_accessible_init(PvGridCellAccessible* self) {
+  self->state = new CellState();
+}
+
+void Finalize(GObject* object) {
+  CellState& state = StateOf(object);
+  if (state.table != nullptr) {
+    GridAccessibleForgetCell(state.table, ATK_OBJECT(object));
+    ForgetTable(state);
+  }
+  delete reinterpret_cast<PvGridCellAccessible*>(object)->state;
+  G_OBJECT_CLASS(pv_grid_cell_accessible_parent_class)->finalize(object);
+}
+
+// [SECTION] Place and content
+
+bool IsHeader(const CellState& state) {
+  return state.record == kHeaderRecord;
+}
+
+// The grid, while the cell still stands for a place in it.
+TDBGrid* LiveGrid(const CellState& state) {
+  if (state.table == nullptr) return nullptr;
+  TDBGrid* grid = GridAccessibleGrid(state.table);
+  if (grid == nullptr || state.column >= GridAccessibleColumnCount(state.table)) return nullptr;
+  if (!IsHeader(state) && state.record >= GridAccessibleRowCount(state.table)) return nullptr;
+  return grid;
+}
+
+// Runs `work` on the grid as an event delivery (errors are reported, not
+// thrown into the caller's C code); `fallback` when the cell is defunct or
+// the work failed.
+template <class T, class Work>
+T Guarded(const CellState& state, T fallback, Work&& work) {
+  TDBGrid* grid = LiveGrid(state);
+  if (grid == nullptr) return fallback;
+  T result = fallback;
+  DeliverEvent(grid, [&] { result = work(*grid); });
+  return result;
+}
+
+bool ShowsCheckBox(const GridController& grid, const CellState& state) {
+  return !IsHeader(state) && grid.Columns().At(state.column).style == CellStyle::CheckBox;
+}
+
+// The cell's rectangle in the cell area's window.
+AccessibleRect AreaRect(const GridController& grid, const CellState& state) {
+  const GridGeometry geometry = grid.Geometry();
+  const auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min() / 2,
+                                                std::numeric_limits<int>::max() / 2));
+  };
+  AccessibleRect rect;
+  rect.x = clamp(geometry.ColumnX(state.column));
+  rect.width = geometry.ColumnWidth(state.column);
+  const GridMetrics& metrics = geometry.Metrics();
+  if (IsHeader(state)) {
+    rect.height = metrics.title_height;
+  } else {
+    rect.y = clamp(metrics.title_height +
+                   (state.record - grid.TopRecord()) * static_cast<int64_t>(metrics.row_height));
+    rect.height = metrics.row_height;
+  }
+  return rect;
+}
+
+bool OnScreen(TDBGrid& grid, const CellState& state) {
+  GtkWidget* area = grid.CellArea();
+  if (area == nullptr || !gtk_widget_get_mapped(area)) return false;
+  const GridController& logic = grid.Grid();
+  const auto [first, last] = logic.Geometry().VisibleColumns();
+  if (state.column < first || state.column >= last) return false;
+  if (IsHeader(state)) return true;
+  const int64_t top = logic.TopRecord();
+  return state.record >= top && state.record < top + logic.RowsShown();
+}
+
+// [SECTION] AtkObject
+
+const gchar* GetName(AtkObject* object) {
+  CellState& state = StateOf(object);
+  state.name = Guarded(state, std::string(), [&](TDBGrid& grid) {
+    const GridController& logic = grid.Grid();
+    // A check box shows no text, so it has no name.
+    if (ShowsCheckBox(logic, state)) return std::string();
+    const std::string text = IsHeader(state) ? logic.Columns().At(state.column).title
+                                             : logic.CellText(state.record, state.column);
+    return DrawableText(text, text.size());
+  });
+  return state.name.c_str();
+}
+
+AtkObject* GetParent(AtkObject* object) {
+  return StateOf(object).table;
+}
+
+gint GetIndexInParent(AtkObject* object) {
+  const CellState& state = StateOf(object);
+  if (LiveGrid(state) == nullptr) return -1;
+  if (IsHeader(state)) return state.column;
+  const int64_t columns = GridAccessibleColumnCount(state.table);
+  return static_cast<gint>((state.record + 1) * columns + state.column);
+}
+
+AtkStateSet* RefStateSet(AtkObject* object) {
+  AtkStateSet* states = atk_state_set_new();
+  const CellState& state = StateOf(object);
+  const bool live = Guarded(state, false, [&](TDBGrid& grid) {
+    const GridController& logic = grid.Grid();
+    for (AtkStateType s :
+         {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_TRANSIENT})
+      atk_state_set_add_state(states, s);
+    if (OnScreen(grid, state)) atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    if (IsHeader(state)) return true;
+    atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
+    atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+    // The current cell is drawn selected whenever the set is open; it has
+    // the focus while the grid has.
+    if (logic.CurrentRecord() == state.record && logic.CurrentColumn() == state.column) {
+      atk_state_set_add_state(states, ATK_STATE_SELECTED);
+      if (logic.Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    }
+    if (ShowsCheckBox(logic, state)) {
+      atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+      const CellContent content =
+          DataContent(logic.Columns().At(state.column), state.record, logic.RecordCount());
+      if (content.check == CheckState::Ticked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
+      if (content.check == CheckState::Greyed)
+        atk_state_set_add_state(states, ATK_STATE_INDETERMINATE);
+    }
+    return true;
+  });
+  if (!live) {
+    atk_state_set_clear_states(states);
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+  }
+  return states;
+}
+
+void pv_grid_cell_accessible_class_init(PvGridCellAccessibleClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = Finalize;
+  AtkObjectClass* atk_class = ATK_OBJECT_CLASS(klass);
+  atk_class->get_name = GetName;
+  atk_class->get_parent = GetParent;
+  atk_class->get_index_in_parent = GetIndexInParent;
+  atk_class->ref_state_set = RefStateSet;
+}
+
+// [SECTION] AtkComponent
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                AtkCoordType coords) {
+  const CellState& state = StateOf(component);
+  const AccessibleRect rect = Guarded(state, AccessibleRect{}, [&](TDBGrid& grid) {
+    return WindowRectExtents(grid.CellArea(), AreaRect(grid.Grid(), state), state.table, coords);
+  });
+  *x = rect.x;
+  *y = rect.y;
+  *width = rect.width;
+  *height = rect.height;
+}
+
+AtkLayer GetLayer(AtkComponent*) {
+  return ATK_LAYER_WIDGET;
+}
+
+void ComponentInit(AtkComponentIface* iface) {
+  iface->get_extents = GetExtents;
+  iface->get_layer = GetLayer;
+}
+
+// [SECTION] AtkTableCell
+
+gint GetSpan(AtkTableCell*) {
+  return 1;
+}
+
+gboolean GetPosition(AtkTableCell* cell, gint* row, gint* column) {
+  const CellState& state = StateOf(cell);
+  if (LiveGrid(state) == nullptr) return FALSE;
+  *row = static_cast<gint>(state.record);
+  *column = state.column;
+  return TRUE;
+}
+
+gboolean GetRowColumnSpan(AtkTableCell* cell, gint* row, gint* column, gint* row_span,
+                          gint* column_span) {
+  *row_span = 1;
+  *column_span = 1;
+  return GetPosition(cell, row, column);
+}
+
+GPtrArray* GetColumnHeaderCells(AtkTableCell* cell) {
+  GPtrArray* headers = g_ptr_array_new_with_free_func(g_object_unref);
+  const CellState& state = StateOf(cell);
+  if (LiveGrid(state) != nullptr && !IsHeader(state)) {
+    if (AtkObject* header = GridAccessibleRefCell(state.table, kHeaderRecord, state.column))
+      g_ptr_array_add(headers, header);
+  }
+  return headers;
+}
+
+GPtrArray* GetRowHeaderCells(AtkTableCell*) {
+  // The indicator column marks the current record only; it heads no row.
+  return g_ptr_array_new_with_free_func(g_object_unref);
+}
+
+AtkObject* GetTable(AtkTableCell* cell) {
+  AtkObject* table = StateOf(cell).table;
+  return table != nullptr ? ATK_OBJECT(g_object_ref(table)) : nullptr;
+}
+
+void TableCellInit(AtkTableCellIface* iface) {
+  iface->get_column_span = GetSpan;
+  iface->get_row_span = GetSpan;
+  iface->get_position = GetPosition;
+  iface->get_row_column_span = GetRowColumnSpan;
+  iface->get_column_header_cells = GetColumnHeaderCells;
+  iface->get_row_header_cells = GetRowHeaderCells;
+  iface->get_table = GetTable;
+}
+
+}  // namespace
+
+// [SECTION] Interface for the table
+
+AtkObject* GridCellAccessibleNew(AtkObject* table, int64_t record, int column) {
+  auto* cell = ATK_OBJECT(g_object_new(pv_grid_cell_accessible_get_type(), nullptr));
+  CellState& state = StateOf(cell);
+  state.table = table;
+  g_object_add_weak_pointer(G_OBJECT(table), reinterpret_cast<gpointer*>(&state.table));
+  state.record = record;
+  state.column = column;
+  // The role stays for the cell's life: the table drops its cells whenever
+  // the columns change.
+  cell->role = ATK_ROLE_TABLE_CELL;
+  if (IsHeader(state))
+    cell->role = ATK_ROLE_TABLE_COLUMN_HEADER;
+  else if (TDBGrid* grid = LiveGrid(state); grid != nullptr && ShowsCheckBox(grid->Grid(), state))
+    cell->role = ATK_ROLE_CHECK_BOX;
+  cell->layer = ATK_LAYER_WIDGET;
+  return cell;
+}
+
+bool IsGridCellAccessible(AtkObject* object) {
+  return G_TYPE_CHECK_INSTANCE_TYPE(object, pv_grid_cell_accessible_get_type());
+}
+
+int64_t GridCellAccessibleRecord(AtkObject* cell) {
+  return StateOf(cell).record;
+}
+
+int GridCellAccessibleColumn(AtkObject* cell) {
+  return StateOf(cell).column;
+}
+
+void GridCellAccessibleInvalidate(AtkObject* cell) {
+  CellState& state = StateOf(cell);
+  if (state.table == nullptr) return;
+  ForgetTable(state);
+  atk_object_notify_state_change(cell, ATK_STATE_DEFUNCT, TRUE);
+}
