@@ -275,11 +275,15 @@ void GridController::ClickCell(int row, int column) {
 
 void GridController::MouseMotion(int x, int /*y*/) {
   switch (drag_.kind) {
-    case DragKind::Resize:
-      columns_.Resize(drag_.column, drag_.start_width + (x - drag_.start_x));
+    case DragKind::Resize: {
+      // A press on a border without a drag leaves the width to the rule.
+      const int width = std::max(1, drag_.start_width + (x - drag_.start_x));
+      if (width == columns_.At(drag_.column).width) break;
+      columns_.Resize(drag_.column, width);
       ClampHOffset();
       Changed();
       break;
+    }
     case DragKind::Pending:
       if (std::abs(x - drag_.start_x) > kDragThreshold) {
         CloseEditor();

@@ -316,6 +316,9 @@ TEST_F(GridFixture, TitleDragsResizeAndMoveColumnsOnScreenOnly) {
   // The border between id and name, dragged 30 pixels right.
   const int border = static_cast<int>(g.ColumnX(0)) + g.ColumnWidth(0) - 1;
   ASSERT_TRUE(grid.OverTitleBorder(border, 5));
+  grid.MousePress(border, 5, MouseButton::Left);  // pressed and let go: no resize
+  grid.MouseRelease(border, 5, MouseButton::Left);
+  EXPECT_FALSE(grid.Columns().UserResized());
   EXPECT_FALSE(grid.OverTitleBorder(border, kRow + 5));  // not in the data rows
   grid.MousePress(border, 5, MouseButton::Left);
   grid.MouseMotion(border + 10, 5);
