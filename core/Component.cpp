@@ -10,11 +10,13 @@ TComponent::TComponent(TComponent* owner) {
 TComponent::~TComponent() {
   BeginDestroy();
   DestroyComponents();
-  if (owner_ != nullptr) owner_->RemoveComponent(this);
 }
 
 void TComponent::BeginDestroy() {
   destroying_ = true;
+  // Leaving the owner now tells it and the siblings while the derived part
+  // of this component still exists; from ~TComponent it would not.
+  if (owner_ != nullptr) owner_->RemoveComponent(this);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

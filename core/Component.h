@@ -38,8 +38,9 @@ class TComponent {
   // being removed; overrides drop their references to `component`.
   virtual void Notification(TComponent* component, TOperation operation);
 
-  // Derived destructors call this first so that siblings learn of the
-  // removal while the derived object is still whole.
+  // Derived destructors call this first: it takes the component out of its
+  // owner, so that the owner and the siblings learn of the removal while the
+  // derived object is still whole. Idempotent.
   void BeginDestroy();
 
  private:

@@ -26,10 +26,11 @@ enum class TDataEvent {
 class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner);
-  // A derived class's destructor must call Close() itself, first, while the
-  // derived part is whole: InternalClose cannot run from here. This
-  // destructor then drops the fields and detaches every data source, which
-  // tells its controls Closed (the set went away).
+  // A derived class's destructor must call Close() itself, while the derived
+  // part is whole: InternalClose cannot run from here. This destructor then
+  // drops the fields and detaches every data source, which tells its
+  // controls Closed (the set went away). A derived destructor that calls
+  // BeginDestroy() first has its sources detached (and told) right then.
   ~TDataSet() override;
 
   const char* ClassName() const noexcept override { return "TDataSet"; }

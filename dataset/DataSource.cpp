@@ -45,7 +45,10 @@ void TDataSource::DataSetEvent(TDataEvent event) {
 
 void TDataSource::DataSetRemoved(TDataSet* dataset) {
   if (dataset == nullptr || dataset != dataset_) return;
-  dataset_ = nullptr;  // no call into it: it is being destroyed
+  // Still a whole TDataSet here: the news comes from its BeginDestroy or its
+  // destructor, so it no longer reaches this source once unlinked.
+  dataset->DetachDataSource(this);
+  dataset_ = nullptr;
   if (enabled_ && !Destroying()) Broadcast(TDataEvent::Closed);
 }
 

@@ -48,8 +48,9 @@ class TDataSource : public TComponent {
 
   // Called by the data set.
   void DataSetEvent(TDataEvent event);
-  // Called by a data set that goes away: unlinks it and tells the controls
-  // Closed, unless this source is itself being destroyed.
+  // Called for a data set that goes away (from its destructor, or through
+  // Notification when both have one owner): unlinks it and tells the
+  // controls Closed, unless this source is itself being destroyed.
   void DataSetRemoved(TDataSet* dataset);
 
  protected:

@@ -17,9 +17,10 @@ class Probe : public TComponent {
     SetName(std::move(name));
   }
   ~Probe() override {
-    BeginDestroy();
     log_.push_back("free " + Name());
+    BeginDestroy();
   }
+  const char* ClassName() const noexcept override { return "TProbe"; }
   std::vector<TComponent*> inserted;
 
  protected:
@@ -27,8 +28,9 @@ class Probe : public TComponent {
     if (operation == opInsert) {
       inserted.push_back(component);  // not named yet: it is being constructed
     } else {
-      log_.push_back(Name() + " told " + component->Name() + " removed" +
-                     (Destroying() ? " while destroying" : ""));
+      // The removed component is still whole: its own class answers.
+      log_.push_back(Name() + " told " + component->ClassName() + " " + component->Name() +
+                     " removed" + (Destroying() ? " while destroying" : ""));
     }
   }
 
@@ -53,19 +55,19 @@ TEST(ComponentTest, AnOwnerFreesItsComponentsMostRecentFirst) {
   const Log expected = {
       "free Form1",
       "free ZConnection1",
-      "Button1 told ZConnection1 removed",
-      "DBGrid1 told ZConnection1 removed",
-      "Datasource1 told ZConnection1 removed",
-      "ZReadOnlyQuery1 told ZConnection1 removed",
+      "Button1 told TProbe ZConnection1 removed",
+      "DBGrid1 told TProbe ZConnection1 removed",
+      "Datasource1 told TProbe ZConnection1 removed",
+      "ZReadOnlyQuery1 told TProbe ZConnection1 removed",
       "free ZReadOnlyQuery1",
-      "Button1 told ZReadOnlyQuery1 removed",
-      "DBGrid1 told ZReadOnlyQuery1 removed",
-      "Datasource1 told ZReadOnlyQuery1 removed",
+      "Button1 told TProbe ZReadOnlyQuery1 removed",
+      "DBGrid1 told TProbe ZReadOnlyQuery1 removed",
+      "Datasource1 told TProbe ZReadOnlyQuery1 removed",
       "free Datasource1",
-      "Button1 told Datasource1 removed",
-      "DBGrid1 told Datasource1 removed",
+      "Button1 told TProbe Datasource1 removed",
+      "DBGrid1 told TProbe Datasource1 removed",
       "free DBGrid1",
-      "Button1 told DBGrid1 removed",
+      "Button1 told TProbe DBGrid1 removed",
       "free Button1",
   };
   EXPECT_EQ(log, expected);
@@ -82,8 +84,8 @@ TEST(ComponentTest, OwnedComponentsOfOwnedComponentsGoWithTheirOwner) {
     log.clear();
   }
   const Log expected = {
-      "free Application", "free Form2",   "Form1 told Form2 removed",
-      "free Form1",       "free DBGrid1", "Button1 told DBGrid1 removed",
+      "free Application", "free Form2",   "Form1 told TProbe Form2 removed",
+      "free Form1",       "free DBGrid1", "Button1 told TProbe DBGrid1 removed",
       "free Button1",
   };
   EXPECT_EQ(log, expected);
@@ -98,11 +100,11 @@ TEST(ComponentTest, AComponentFreedOnItsOwnLeavesItsOwnerAndIsAnnounced) {
   delete parts[2];  // Datasource1
   const Log expected = {
       "free Datasource1",
-      "Form1 told Datasource1 removed",
-      "Button1 told Datasource1 removed",
-      "DBGrid1 told Datasource1 removed",
-      "ZReadOnlyQuery1 told Datasource1 removed",
-      "ZConnection1 told Datasource1 removed",
+      "Form1 told TProbe Datasource1 removed",
+      "Button1 told TProbe Datasource1 removed",
+      "DBGrid1 told TProbe Datasource1 removed",
+      "ZReadOnlyQuery1 told TProbe Datasource1 removed",
+      "ZConnection1 told TProbe Datasource1 removed",
   };
   EXPECT_EQ(log, expected);
   ASSERT_EQ(form->Components().size(), 4u);
