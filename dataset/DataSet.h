@@ -64,10 +64,9 @@ class TDataSet : public TComponent {
   // Moves stop at the first and last record; each sends Scrolled when the
   // current record changed. MoveBy returns the distance actually moved.
   // Bof is set by First and by a backward move cut short at the first
-  // record (also one asked at Bof); Eof likewise by Last and forward moves.
-  // Any other move clears both; an empty set keeps both set. A move asked
-  // in the direction of a set flag does nothing. Moves of an inactive set
-  // do nothing.
+  // record; Eof by Last and by a forward move cut short at the last. A move
+  // that goes its whole distance clears both, and a move towards a set flag
+  // does nothing. An empty set keeps both set; an inactive set ignores moves.
   void First();
   void Last();
   void Next() { MoveBy(1); }
