@@ -292,7 +292,7 @@ TEST_F(ApplicationTest, ProcessorFaultsBecomeErrors) {
          int dividend = 7, divisor = 0;
 #if defined(__x86_64__)
          // The instruction itself, so that no compiler check gets there first.
-         asm volatile("cltd; idivl %2" : "+a"(dividend) : "a"(dividend), "r"(divisor) : "edx");
+         asm volatile("cltd; idivl %1" : "+a"(dividend) : "r"(divisor) : "edx", "cc");
 #else
          volatile int zero = divisor;
          dividend /= zero;
