@@ -7,10 +7,10 @@
 //   open_vs_floor <best Open time / best floor time>
 //   memory_vs_text <heap growth over one Open / total bytes of the result's text>
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 1'000'000;
 constexpr int kRuns = 5;
@@ -65,8 +64,26 @@ void Exec(TZConnection& connection, const std::string& sql) {
   }
 }
 
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
+// Both clocks: wall time is what a user waits; the thread's CPU time is
+// the work done, and stays comparable while other processes share the
+// machine. The ratio is taken on CPU time.
+struct Times {
+  double wall = 1e9, cpu = 1e9;
+};
+
+double Now(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs `work` and keeps the best of each clock in `best`.
+template <typename Work>
+void Measure(Times& best, Work work) {
+  const double wall = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_THREAD_CPUTIME_ID);
+  work();
+  best.cpu = std::min(best.cpu, Now(CLOCK_THREAD_CPUTIME_ID) - cpu);
+  best.wall = std::min(best.wall, Now(CLOCK_MONOTONIC) - wall);
 }
 
 volatile unsigned g_floor_sink = 0;
@@ -156,15 +173,10 @@ int main() {
       return 0;
     }
 
-    double floor = 1e9, open = 1e9;
+    Times floor, open;
     for (int run = 0; run < kRuns; ++run) {
-      auto start = Clock::now();
-      ReadFloor(*connection);
-      floor = std::min(floor, Seconds(Clock::now() - start));
-
-      start = Clock::now();
-      query->Open();
-      open = std::min(open, Seconds(Clock::now() - start));
+      Measure(floor, [&] { ReadFloor(*connection); });
+      Measure(open, [&] { query->Open(); });
       query->Close();
     }
 
@@ -179,9 +191,11 @@ int main() {
 
     std::printf("rows %lld, columns 10, text bytes %zu\n", static_cast<long long>(records),
                 text_bytes);
-    std::printf("floor %.3f s, open %.3f s (best of %d)\n", floor, open, kRuns);
+    std::printf("best of %d: floor %.3f s cpu, %.3f s wall; open %.3f s cpu, %.3f s wall\n", kRuns,
+                floor.cpu, floor.wall, open.cpu, open.wall);
+    std::printf("wall-clock ratio %.3f\n", open.wall / floor.wall);
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
-    std::printf("open_vs_floor %.3f\n", open / floor);
+    std::printf("open_vs_floor %.3f\n", open.cpu / floor.cpu);
     std::printf("memory_vs_text %.3f\n", static_cast<double>(heap_growth) / text_bytes);
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -88,8 +88,48 @@ bool ReadBoolean(std::string_view text) {
   return ReadWholeNumber(text) != 0;
 }
 
+namespace {
+
+// Every power of ten up to 1e22 is a double exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The engine's usual float text, "[-]digits[.digits]" with at most 15
+// digits: they form an integer below 2^53 and the power of ten is exact, so
+// one division rounds correctly and gives what from_chars gives. Any other
+// shape is left to the full reader (false).
+bool ReadPlainDecimal(std::string_view text, double& out) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction_digits = -1;  // -1 until the "."
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      if (fraction_digits >= 0) ++fraction_digits;
+    } else if (c == '.' && fraction_digits < 0) {
+      fraction_digits = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  double value = static_cast<double>(mantissa);
+  if (fraction_digits > 0) value /= kExactPowersOfTen[fraction_digits];
+  out = negative ? -value : value;
+  return true;
+}
+
+}  // namespace
+
 double ReadFloat(std::string_view text) {
   if (!text.empty() && text[0] == '$') text.remove_prefix(1);
+  if (double plain; ReadPlainDecimal(text, plain)) return plain;
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   size_t start = i;  // from_chars takes a "-" itself but no "+"

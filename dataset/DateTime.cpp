@@ -18,8 +18,11 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month))
     return false;
-  int64_t days = day;
-  for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
+  // Days of the year before the first of each month, for common and leap years.
+  static constexpr int kDaysBefore[2][12] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+  int64_t days = day + kDaysBefore[IsLeapYear(year) ? 1 : 0][month - 1];
   const int64_t y = year - 1;
   days += y * 365 + y / 4 - y / 100 + y / 400;
   out = static_cast<double>(days - kDateDelta);
