@@ -146,7 +146,7 @@ class TDBGrid : public TControl {
   GtkWidget* editor_ = nullptr;  // GtkEntry, not editable
   GdkCursor* resize_cursor_ = nullptr;
   gulong outer_destroy_handler_ = 0;
-  bool syncing_ = false;          // while the widget sets its own scroll bars
+  bool syncing_ = false;         // while the widget sets its own scroll bars
   bool thumb_released_ = false;  // from a thumb's release to the next press
   bool cursor_is_resize_ = false;
   // Last: it follows the members above through the observer hooks and goes

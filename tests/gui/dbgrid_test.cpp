@@ -86,12 +86,12 @@ class DBGridTest : public ::testing::Test {
     Pump();
   }
 
-  // Rows of "part N" with a number each.
+  // Rows of "resistor N" with a number each.
   void OpenParts(int count) {
     std::string sql = "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), qty INT);";
     for (int i = 1; i <= count; ++i)
-      sql += "INSERT INTO bauteil VALUES(" + std::to_string(i) + ", 'part " + std::to_string(i) +
-             "', " + std::to_string(i * 10) + ");";
+      sql += "INSERT INTO bauteil VALUES(" + std::to_string(i) + ", 'resistor " +
+             std::to_string(i) + "', " + std::to_string(i * 10) + ");";
     Open(sql);
   }
 
@@ -271,10 +271,10 @@ TEST_F(DBGridTest, ClickMakesACellCurrentAndPaintsIt) {
   Button(GDK_2BUTTON_PRESS, x, y);
   Button(GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK);
   ASSERT_TRUE(gtk_widget_get_visible(grid->Editor()));
-  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(grid->Editor())), "part 4");
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(grid->Editor())), "resistor 4");
   int start = 0, end = 0;
   EXPECT_TRUE(gtk_editable_get_selection_bounds(GTK_EDITABLE(grid->Editor()), &start, &end));
-  EXPECT_EQ(end - start, 6);
+  EXPECT_EQ(end - start, 10);
   EXPECT_EQ(logic().CurrentRecord(), 3);
 }
 
@@ -346,15 +346,15 @@ TEST_F(DBGridTest, EditorShowsTheTextAndRefusesTyping) {
   GtkWidget* editor = grid->Editor();
   ASSERT_TRUE(gtk_widget_get_visible(editor));
   EXPECT_TRUE(gtk_widget_has_focus(editor));
-  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "part 2");
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "resistor 2");
   for (guint key : {GDK_x, GDK_BackSpace, GDK_Delete, GDK_space, GDK_Insert}) Key(key);
   Key(GDK_v, GDK_CONTROL_MASK);
-  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "part 2");
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "resistor 2");
   EXPECT_TRUE(gtk_widget_get_visible(editor));
   Key(GDK_Escape);
   EXPECT_FALSE(gtk_widget_get_visible(editor));
   EXPECT_TRUE(gtk_widget_has_focus(cells()));
-  EXPECT_EQ(query->FieldByName("name")->AsStringAt(1), "part 2");
+  EXPECT_EQ(query->FieldByName("name")->AsStringAt(1), "resistor 2");
   EXPECT_EQ(query->State(), dsBrowse);
   // Enter inside the editor moves on like Tab.
   Key(GDK_F2);
