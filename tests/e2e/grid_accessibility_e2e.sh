@@ -20,9 +20,11 @@ skip() {
 
 if [ "${PV_A11Y_INNER:-}" != 1 ]; then
   [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display"; exit 1; }
-  command -v dbus-run-session >/dev/null || skip "dbus-run-session is missing (package dbus)"
-  [ -x "$launcher" ] || skip "$launcher is missing (package at-spi2-core)"
-  "$python" -c "import pyatspi" || { echo "FAIL: pyatspi missing (python3-pyatspi)"; exit 1; }
+  # Missing packages are an install fault (scripts/install-deps.sh), not a
+  # reason to skip.
+  command -v dbus-run-session >/dev/null || { echo "FAIL: no dbus-run-session (dbus)"; exit 1; }
+  [ -x "$launcher" ] || { echo "FAIL: no $launcher (at-spi2-core)"; exit 1; }
+  "$python" -c "import pyatspi" || { echo "FAIL: no pyatspi (python3-pyatspi)"; exit 1; }
   dbus-run-session -- true 2>/dev/null || skip "dbus-run-session cannot start a session bus"
   PV_A11Y_INNER=1 exec dbus-run-session -- "$0" "$@"
 fi
