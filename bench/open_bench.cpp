@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/SqliteErrors.h"
 #include "data/SqliteLibrary.h"
@@ -28,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRows = 1'000'000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr const char* kSelect = "SELECT * FROM bauteil";
 
 // Ten columns of mixed kinds; every fifth note is NULL.
@@ -77,13 +78,16 @@ double Now(clockid_t clock) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs `work` and keeps the best of each clock in `best`.
 template <typename Work>
-void Measure(Times& best, Work work) {
+Times Measure(Work work) {
   const double wall = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_THREAD_CPUTIME_ID);
   work();
-  best.cpu = std::min(best.cpu, Now(CLOCK_THREAD_CPUTIME_ID) - cpu);
-  best.wall = std::min(best.wall, Now(CLOCK_MONOTONIC) - wall);
+  return {Now(CLOCK_MONOTONIC) - wall, Now(CLOCK_THREAD_CPUTIME_ID) - cpu};
+}
+
+void KeepBest(Times& best, const Times& sample) {
+  best.wall = std::min(best.wall, sample.wall);
+  best.cpu = std::min(best.cpu, sample.cpu);
 }
 
 volatile unsigned g_floor_sink = 0;
@@ -173,12 +177,22 @@ int main() {
       return 0;
     }
 
+    // Floor and open in pairs, the order alternating, so that a machine
+    // whose speed drifts favours neither; the best of each is kept, and
+    // each pair's ratio shows how steady the machine was.
     Times floor, open;
+    std::vector<double> pair_ratios;
     for (int run = 0; run < kRuns; ++run) {
-      Measure(floor, [&] { ReadFloor(*connection); });
-      Measure(open, [&] { query->Open(); });
+      Times f, o;
+      if (run % 2 == 0) f = Measure([&] { ReadFloor(*connection); });
+      o = Measure([&] { query->Open(); });
       query->Close();
+      if (run % 2 == 1) f = Measure([&] { ReadFloor(*connection); });
+      KeepBest(floor, f);
+      KeepBest(open, o);
+      pair_ratios.push_back(o.cpu / f.cpu);
     }
+    std::sort(pair_ratios.begin(), pair_ratios.end());
 
     malloc_trim(0);
     const size_t heap_before = HeapInUse();
@@ -193,7 +207,9 @@ int main() {
                 text_bytes);
     std::printf("best of %d: floor %.3f s cpu, %.3f s wall; open %.3f s cpu, %.3f s wall\n", kRuns,
                 floor.cpu, floor.wall, open.cpu, open.wall);
-    std::printf("wall-clock ratio %.3f\n", open.wall / floor.wall);
+    std::printf("wall-clock ratio %.3f; cpu ratios of the pairs, sorted:", open.wall / floor.wall);
+    for (double ratio : pair_ratios) std::printf(" %.3f", ratio);
+    std::printf("\n");
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
     std::printf("open_vs_floor %.3f\n", open.cpu / floor.cpu);
     std::printf("memory_vs_text %.3f\n", static_cast<double>(heap_growth) / text_bytes);
