@@ -4,7 +4,7 @@
 // how much memory the opened result holds against the bytes of its text.
 //
 // Ends with exactly two lines:
-//   open_vs_floor <best Open time / best floor time>
+//   open_vs_floor <median over paired runs of Open CPU time / floor CPU time>
 //   memory_vs_text <heap growth over one Open / total bytes of the result's text>
 #include <malloc.h>
 #include <time.h>
@@ -178,8 +178,10 @@ int main() {
     }
 
     // Floor and open in pairs, the order alternating, so that a machine
-    // whose speed drifts favours neither; the best of each is kept, and
-    // each pair's ratio shows how steady the machine was.
+    // whose speed drifts favours neither. The ratio reported is the median
+    // of the pairs' ratios: on a machine whose speed changes between runs,
+    // the best open over the best floor can come from different speeds and
+    // mislead either way.
     Times floor, open;
     std::vector<double> pair_ratios;
     for (int run = 0; run < kRuns; ++run) {
@@ -207,11 +209,13 @@ int main() {
                 text_bytes);
     std::printf("best of %d: floor %.3f s cpu, %.3f s wall; open %.3f s cpu, %.3f s wall\n", kRuns,
                 floor.cpu, floor.wall, open.cpu, open.wall);
-    std::printf("wall-clock ratio %.3f; cpu ratios of the pairs, sorted:", open.wall / floor.wall);
+    std::printf("best-of wall-clock ratio %.3f; cpu ratios of the pairs, sorted:",
+                open.wall / floor.wall);
     for (double ratio : pair_ratios) std::printf(" %.3f", ratio);
     std::printf("\n");
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
-    std::printf("open_vs_floor %.3f\n", open.cpu / floor.cpu);
+    std::printf("best open over best floor %.3f (cpu)\n", open.cpu / floor.cpu);
+    std::printf("open_vs_floor %.3f\n", pair_ratios[pair_ratios.size() / 2]);
     std::printf("memory_vs_text %.3f\n", static_cast<double>(heap_growth) / text_bytes);
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
