@@ -128,7 +128,9 @@ TEST_F(QueryTest, EveryColumnKindThroughARealTable) {
     EXPECT_EQ(field.DataType(), c.type) << FieldTypeName(field.DataType());
     EXPECT_EQ(field.Size(), c.size);
     EXPECT_EQ(field.DisplayWidth(), c.display_width);
-    if (c.type == ftFloat) EXPECT_EQ(field.Precision(), c.precision);
+    if (c.type == ftFloat) {
+      EXPECT_EQ(field.Precision(), c.precision);
+    }
     EXPECT_EQ(field.DisplayText(), c.display);
     EXPECT_FALSE(field.ReadOnly());
   }
