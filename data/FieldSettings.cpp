@@ -39,7 +39,9 @@ FieldSettings FieldSettingsOf(const ColumnInfo& column) {
 }
 
 void CheckFieldSize(TFieldType type, int64_t size) {
-  if (type == ftBytes && size < 1)
+  // A negative string size (VARCHAR(-5)) could hold no value at all, and
+  // together with a large one it would cancel out of the row width.
+  if ((type == ftBytes && size < 1) || (type == ftString && size < 0))
     throw EDatabaseError("Invalid field size : " + std::to_string(size));
 }
 

@@ -15,7 +15,7 @@ struct FieldSettings {
   TFieldType type = ftUnknown;
   // Bytes: 3p+3 for ftString, p for ftBytes, 0 for the other kinds. Held
   // wide because 3p+3 outgrows int for large declared sizes; such a size
-  // always fails the row-width check (RowWidth.h), which runs first.
+  // fails the row-width check (RowWidth.h) or, when negative, CheckFieldSize.
   int64_t size = 0;
   // p for ftString; the data-set model's default for the other kinds.
   std::optional<int> display_width;
@@ -41,7 +41,9 @@ FieldSettings FieldSettingsOf(const ColumnInfo& column);
 
 // Fails with EDatabaseError "Invalid field size : %d" when a ftBytes field
 // has a size below 1 (BINARY or VARBINARY without a size, or with a negative
-// one); other kinds and sizes pass.
+// one) or a ftString field a size below 0 (a negative declared size); other
+// kinds and sizes pass. Once this and the row-width check have passed,
+// every field size fits in an int.
 void CheckFieldSize(TFieldType type, int64_t size);
 
 // How the values of a column are held: whole numbers of every width as

@@ -134,6 +134,35 @@ TEST(CheckFieldSizeTest, BytesFieldsNeedAPositiveSize) {
     EXPECT_NO_THROW(CheckFieldSize(type, 0)) << FieldTypeName(type);
 }
 
+// VARCHAR(-5) would make a field of -12 bytes, which holds nothing of any
+// value and whose size cannot be shown; it is refused like an unsized BINARY.
+TEST(CheckFieldSizeTest, StringFieldsCannotHaveANegativeSize) {
+  const struct {
+    const char* declared;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {"VARCHAR(-5)", "Invalid field size : -12"},
+      {"CHAR(-2)", "Invalid field size : -3"},
+      {"VARCHAR(-715827882)", "Invalid field size : -2147483643"},
+      {"VARCHAR(-1)", nullptr},  // 0 bytes: every value reads as an empty text
+      {"VARCHAR(1)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.declared);
+    const FieldSettings settings = FieldSettingsOf(DeclaredColumn(c.declared));
+    if (c.message == nullptr) {
+      EXPECT_NO_THROW(CheckFieldSize(settings.type, settings.size));
+      continue;
+    }
+    try {
+      CheckFieldSize(settings.type, settings.size);
+      ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+  }
+}
+
 TEST(CheckFieldSizeTest, UnsizedBinaryColumnFails) {
   const FieldSettings settings = FieldSettingsOf(DeclaredColumn("BINARY"));
   EXPECT_THROW(CheckFieldSize(settings.type, settings.size), EDatabaseError);

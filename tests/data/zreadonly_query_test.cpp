@@ -361,6 +361,30 @@ TEST_F(QueryTest, ABinaryColumnWithoutSizeFails) {
   ExpectFailedOpen(*query, "Invalid field size : 0", "EDatabaseError", true);
 }
 
+// A declared size that leaves a field no room at all fails the open once the
+// table description has been read, whichever column it is in.
+TEST_F(QueryTest, FieldsWithoutRoomFailTheOpen) {
+  const struct {
+    const char* columns;
+    const char* message;
+  } cases[] = {
+      {"raw VARBINARY", "Invalid field size : 0"},
+      {"raw VARBINARY(-3)", "Invalid field size : -3"},
+      {"name VARCHAR(-5)", "Invalid field size : -12"},
+      // Sizes far apart must not cancel out in the row width and pass.
+      {"wide VARCHAR(715827882), name VARCHAR(-715827882)", "Invalid field size : -2147483643"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    TempDir other;
+    connection->Disconnect();
+    connection->SetDatabase(other.file("sized.sq3"));
+    MakeDatabase(other.file("sized.sq3"), std::string("CREATE TABLE bauteil(id INTEGER, ") +
+                                              c.columns + "); INSERT INTO bauteil(id) VALUES(1);");
+    ExpectFailedOpen(*query, c.message, "EDatabaseError", true);
+  }
+}
+
 TEST_F(QueryTest, DestroyingTheConnectionClosesTheQueryAndForgetsIt) {
   Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
   auto separate = std::make_unique<TZConnection>(nullptr);  // owned elsewhere
