@@ -14,22 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "data/ZConnection.h"
-#include "data/ZReadOnlyQuery.h"
-#include "dataset/DataSource.h"
-#include "tests/data/sqlite_test_support.h"
-#include "toolkit/DBGrid.h"
+#include "tests/gui/grid_window_fixture.h"
 
 namespace {
-
-using testsupport::MakeDatabase;
-using testsupport::TempDir;
-
-void Pump() {
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-  gdk_window_process_all_updates();
-  gdk_flush();
-}
 
 // Every column kind, a NULL in each, text that is not valid UTF-8, and a
 // text longer than its column.
@@ -44,47 +31,11 @@ const char* const kEveryKind =
     "INSERT INTO bauteil VALUES(3, CAST(X'41FF42C328' AS TEXT), NULL, NULL, NULL, NULL, "
     "NULL, NULL, NULL, NULL, 'x', X'00', 'x');";
 
-class DBGridTest : public ::testing::Test {
+class DBGridTest : public gridtest::GridWindowTest {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
 
-  DBGridTest() {
-    connection = new TZConnection(owner.get());
-    connection->SetName("ZConnection1");
-    connection->SetProtocol("sqlite-3");
-    connection->SetDatabase(dir.file("Kivra.sq3"));
-    query = new TZReadOnlyQuery(owner.get());
-    query->SetName("ZReadOnlyQuery1");
-    query->SetConnection(connection);
-    query->SetSQL({"SELECT * FROM bauteil"});
-    source = new TDataSource(owner.get());
-    source->SetName("Datasource1");
-    source->SetDataSet(query);
-    grid = new TDBGrid(owner.get());
-    grid->SetName("DBGrid1");
-    grid->SetBounds(0, 0, 728, 368);
-    grid->SetColor("clWindow");
-    grid->SetDataSource(source);
-
-    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 728, 368);
-    gtk_container_add(GTK_CONTAINER(window), grid->Handle());
-    gtk_widget_show(grid->Handle());
-    gtk_widget_show(window);
-    Pump();
-  }
-
-  ~DBGridTest() override {
-    owner.reset();  // the grid first lets go of its widget
-    gtk_widget_destroy(window);
-    Pump();
-  }
-
-  void Open(const std::string& sql) {
-    MakeDatabase(dir.file("Kivra.sq3"), sql);
-    query->Open();
-    Pump();
-  }
+  DBGridTest() { grid->SetColor("clWindow"); }
 
   // Rows of "resistor N" with a number each.
   void OpenParts(int count) {
@@ -95,105 +46,17 @@ class DBGridTest : public ::testing::Test {
     Open(sql);
   }
 
-  GtkWidget* cells() const { return grid->CellArea(); }
-  const GridController& logic() const { return grid->Grid(); }
-
-  void Button(GdkEventType type, int x, int y, guint button = 1, guint state = 0) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(cells()->window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = button;
-    event->button.state = state;
-    event->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
+  // On the cell area.
+  void CellButton(GdkEventType type, int x, int y, guint state = 0) {
+    Button(CellWindow(), type, x, y, state);
   }
-  void Motion(int x, int y, guint state) {
-    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-    event->motion.window = GDK_WINDOW(g_object_ref(cells()->window));
-    event->motion.send_event = TRUE;
-    event->motion.time = GDK_CURRENT_TIME;
-    event->motion.x = x;
-    event->motion.y = y;
-    event->motion.state = state;
-    event->motion.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
+  void CellMotion(int x, int y) { Motion(CellWindow(), x, y, GDK_BUTTON1_MASK); }
+  void CellClick(int x, int y) { Click(CellWindow(), x, y); }
+  // On the vertical scroll bar.
+  void BarButton(GdkEventType type, int x, int y, guint state) {
+    Button(ScrollBarWindow(), type, x, y, state);
   }
-  void Click(int x, int y) {
-    Button(GDK_BUTTON_PRESS, x, y);
-    Button(GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK);
-  }
-  std::pair<int, int> CellCentre(int row, int column) const {
-    const GridGeometry g = logic().Geometry();
-    return {static_cast<int>(g.ColumnX(column)) + g.ColumnWidth(column) / 2,
-            g.RowTop(row) + g.Metrics().row_height / 2};
-  }
-
-  // Events on the vertical scroll bar's own input window.
-  void RangeButton(GdkEventType type, int x, int y, guint state) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window =
-        GDK_WINDOW(g_object_ref(GTK_RANGE(grid->VerticalScrollBar())->event_window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.state = state;
-    event->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
-  }
-  void RangeMotion(int x, int y, guint state) {
-    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-    event->motion.window =
-        GDK_WINDOW(g_object_ref(GTK_RANGE(grid->VerticalScrollBar())->event_window));
-    event->motion.send_event = TRUE;
-    event->motion.time = GDK_CURRENT_TIME;
-    event->motion.x = x;
-    event->motion.y = y;
-    event->motion.state = state;
-    event->motion.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
-  }
-
-  // The window has the keyboard focus, as after the user activated it.
-  void FocusWindow() {
-    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-    event->focus_change.window = GDK_WINDOW(g_object_ref(window->window));
-    event->focus_change.send_event = TRUE;
-    event->focus_change.in = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
-  }
-  void Key(guint keyval, guint state = 0) {
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->key.window = GDK_WINDOW(g_object_ref(window->window));
-      event->key.send_event = TRUE;
-      event->key.time = GDK_CURRENT_TIME;
-      event->key.keyval = keyval;
-      event->key.state = state;
-      GdkKeymapKey* keys = nullptr;
-      gint n = 0;
-      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n) && n > 0)
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      g_free(keys);
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
-    Pump();
-  }
+  void BarMotion(int x, int y) { Motion(ScrollBarWindow(), x, y, GDK_BUTTON1_MASK); }
 
   // The cell area as it is on screen now.
   GdkPixbuf* Snapshot() {
@@ -232,21 +95,13 @@ class DBGridTest : public ::testing::Test {
     return gtk_adjustment_get_value(gtk_range_get_adjustment(GTK_RANGE(grid->VerticalScrollBar())));
   }
   double Upper(GtkWidget* bar) const { return gtk_range_get_adjustment(GTK_RANGE(bar))->upper; }
-
-  TempDir dir;
-  std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
-  TZConnection* connection;
-  TZReadOnlyQuery* query;
-  TDataSource* source;
-  TDBGrid* grid;
-  GtkWidget* window;
 };
 
 TEST_F(DBGridTest, ClickMakesACellCurrentAndPaintsIt) {
   OpenParts(30);
   FocusWindow();
   const auto [x, y] = CellCentre(3, 1);
-  Click(x, y);
+  CellClick(x, y);
   EXPECT_EQ(logic().CurrentRecord(), 3);
   EXPECT_EQ(logic().CurrentColumn(), 1);
   EXPECT_EQ(query->RecNo(), 4);
@@ -267,9 +122,9 @@ TEST_F(DBGridTest, ClickMakesACellCurrentAndPaintsIt) {
 
   // A double-click is two clicks: the second opens the editor on the cell
   // that is now current, with its whole text selected.
-  Button(GDK_BUTTON_PRESS, x, y);
-  Button(GDK_2BUTTON_PRESS, x, y);
-  Button(GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK);
+  CellButton(GDK_BUTTON_PRESS, x, y);
+  CellButton(GDK_2BUTTON_PRESS, x, y);
+  CellButton(GDK_BUTTON_RELEASE, x, y, GDK_BUTTON1_MASK);
   ASSERT_TRUE(gtk_widget_get_visible(grid->Editor()));
   EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(grid->Editor())), "resistor 4");
   int start = 0, end = 0;
@@ -310,29 +165,29 @@ TEST_F(DBGridTest, KeysAndScrollBarMoveThroughTheRecords) {
   EXPECT_EQ(adjustment->upper - adjustment->page_size, 49);
   const int middle = bar->allocation.width / 2;
   const int bottom = bar->allocation.height;
-  RangeButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
-  RangeButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
+  BarButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
+  BarButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
   EXPECT_EQ(query->RecNo(), 2);
-  RangeButton(GDK_BUTTON_PRESS, middle, bottom - 30, 0);
-  RangeButton(GDK_BUTTON_RELEASE, middle, bottom - 30, GDK_BUTTON1_MASK);
+  BarButton(GDK_BUTTON_PRESS, middle, bottom - 30, 0);
+  BarButton(GDK_BUTTON_RELEASE, middle, bottom - 30, GDK_BUTTON1_MASK);
   EXPECT_EQ(query->RecNo(), 2 + rows);
   int slider_start = 0, slider_end = 0;
   gtk_range_get_slider_range(GTK_RANGE(bar), &slider_start, &slider_end);
   const int grab = (slider_start + slider_end) / 2;
-  RangeButton(GDK_BUTTON_PRESS, middle, grab, 0);
-  RangeMotion(middle, grab + 60, GDK_BUTTON1_MASK);
-  RangeMotion(middle, grab + 120, GDK_BUTTON1_MASK);
+  BarButton(GDK_BUTTON_PRESS, middle, grab, 0);
+  BarMotion(middle, grab + 60);
+  BarMotion(middle, grab + 120);
   EXPECT_EQ(query->RecNo(), 2 + rows);  // not yet
   const double dropped = VValue();
   EXPECT_GT(dropped, 2 + rows);
-  RangeButton(GDK_BUTTON_RELEASE, middle, grab + 120, GDK_BUTTON1_MASK);
+  BarButton(GDK_BUTTON_RELEASE, middle, grab + 120, GDK_BUTTON1_MASK);
   EXPECT_EQ(query->RecNo(), std::llround(dropped) + 1);
   EXPECT_EQ(VValue(), std::llround(dropped));
   // Dragged past the end: the last record.
   gtk_range_get_slider_range(GTK_RANGE(bar), &slider_start, &slider_end);
-  RangeButton(GDK_BUTTON_PRESS, middle, (slider_start + slider_end) / 2, 0);
-  RangeMotion(middle, bottom + 200, GDK_BUTTON1_MASK);
-  RangeButton(GDK_BUTTON_RELEASE, middle, bottom + 200, GDK_BUTTON1_MASK);
+  BarButton(GDK_BUTTON_PRESS, middle, (slider_start + slider_end) / 2, 0);
+  BarMotion(middle, bottom + 200);
+  BarButton(GDK_BUTTON_RELEASE, middle, bottom + 200, GDK_BUTTON1_MASK);
   EXPECT_EQ(query->RecNo(), 50);
 }
 
@@ -375,10 +230,10 @@ TEST_F(DBGridTest, DraggingATitleBorderResizesTheColumn) {
   const int border = static_cast<int>(g.ColumnX(1)) + g.ColumnWidth(1) - 1;
   const int before = g.ColumnWidth(1);
   const int next = g.ColumnWidth(2);
-  Button(GDK_BUTTON_PRESS, border, 5);
-  Motion(border + 20, 5, GDK_BUTTON1_MASK);
-  Motion(border + 45, 5, GDK_BUTTON1_MASK);
-  Button(GDK_BUTTON_RELEASE, border + 45, 5, 1, GDK_BUTTON1_MASK);
+  CellButton(GDK_BUTTON_PRESS, border, 5);
+  CellMotion(border + 20, 5);
+  CellMotion(border + 45, 5);
+  CellButton(GDK_BUTTON_RELEASE, border + 45, 5, GDK_BUTTON1_MASK);
   EXPECT_EQ(logic().Geometry().ColumnWidth(1), before + 45);
   EXPECT_EQ(logic().Geometry().ColumnWidth(2), next);
   EXPECT_EQ(logic().CurrentRecord(), 0);  // a resize moves nothing
@@ -485,7 +340,7 @@ TEST_F(DBGridTest, QueryAndDataSourceGoingAwayLeaveTheEmptyGrid) {
   EXPECT_EQ(grid->DataSource(), nullptr);
   EXPECT_FALSE(logic().Showing());
   const auto [x, y] = CellCentre(0, 0);
-  Click(x, y);
+  CellClick(x, y);
   Key(GDK_Down);
   EXPECT_EQ(logic().CurrentRecord(), -1);
 }

@@ -14,16 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ZConnection.h"
-#include "data/ZReadOnlyQuery.h"
-#include "dataset/DataSource.h"
-#include "tests/data/sqlite_test_support.h"
-#include "toolkit/DBGrid.h"
+#include "tests/gui/grid_window_fixture.h"
 
 namespace {
-
-using testsupport::MakeDatabase;
-using testsupport::TempDir;
 
 // One column of every kind; row 2 holds NULL wherever it can, and a name
 // that is not valid UTF-8.
@@ -39,12 +32,6 @@ const char* const kEveryKind =
 
 const std::vector<std::string> kEveryKindTitles = {"id",    "name",  "price", "ok",      "day",
                                                    "clock", "stamp", "note",  "picture", "code"};
-
-void Pump() {
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-  gdk_window_process_all_updates();
-  gdk_flush();
-}
 
 std::string NameOf(AtkObject* object) {
   const gchar* name = atk_object_get_name(object);
@@ -143,7 +130,7 @@ class SignalLog {
   std::vector<std::string> entries_;
 };
 
-class GridAccessibleTest : public ::testing::Test {
+class GridAccessibleTest : public gridtest::GridWindowTest {
  protected:
   static void SetUpTestSuite() {
     // GTK+'s own accessibility module, as a desktop with a reader loads it.
@@ -151,138 +138,24 @@ class GridAccessibleTest : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
   }
 
-  GridAccessibleTest() {
-    connection = new TZConnection(owner.get());
-    connection->SetName("ZConnection1");
-    connection->SetProtocol("sqlite-3");
-    connection->SetDatabase(dir.file("Kivra.sq3"));
-    query = new TZReadOnlyQuery(owner.get());
-    query->SetName("ZReadOnlyQuery1");
-    query->SetConnection(connection);
-    query->SetSQL({"SELECT * FROM bauteil"});
-    source = new TDataSource(owner.get());
-    source->SetName("Datasource1");
-    source->SetDataSet(query);
-    grid = new TDBGrid(owner.get());
-    grid->SetName("DBGrid1");
-    grid->SetBounds(0, 0, 728, 368);
-    grid->SetDataSource(source);
-
-    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 740, 380);
-    gtk_container_add(GTK_CONTAINER(window), grid->Handle());
-    gtk_widget_show(grid->Handle());
-    gtk_widget_show(window);
-    Pump();
+  GridAccessibleTest() : GridWindowTest(740, 380) {
     table = gtk_widget_get_accessible(grid->Handle());
   }
 
-  ~GridAccessibleTest() override {
-    owner.reset();
-    gtk_widget_destroy(window);
-    Pump();
-  }
-
-  void Open(const std::string& sql) {
-    MakeDatabase(dir.file("Kivra.sq3"), sql);
-    query->Open();
-    Pump();
-  }
-
   AtkTable* Table() const { return ATK_TABLE(table); }
-  GtkWidget* cells() const { return grid->CellArea(); }
-  const GridController& logic() const { return grid->Grid(); }
 
   // The window has the keyboard focus, and the grid has it inside.
   void FocusGrid() {
-    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-    event->focus_change.window = GDK_WINDOW(g_object_ref(window->window));
-    event->focus_change.send_event = TRUE;
-    event->focus_change.in = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    FocusWindow();
     gtk_widget_grab_focus(cells());
-    Pump();
-  }
-  void Key(guint keyval, guint state = 0) {
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->key.window = GDK_WINDOW(g_object_ref(window->window));
-      event->key.send_event = TRUE;
-      event->key.time = GDK_CURRENT_TIME;
-      event->key.keyval = keyval;
-      event->key.state = state;
-      GdkKeymapKey* keys = nullptr;
-      gint n = 0;
-      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n) && n > 0)
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      g_free(keys);
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
-    Pump();
-  }
-  void Button(GdkWindow* target, GdkEventType type, int x, int y, guint state) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(target));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.state = state;
-    event->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
-  }
-  void Click(GdkWindow* target, int x, int y) {
-    Button(target, GDK_BUTTON_PRESS, x, y, 0);
-    Button(target, GDK_BUTTON_RELEASE, x, y, GDK_BUTTON1_MASK);
-  }
-  void Motion(int x, int y) {
-    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-    event->motion.window = GDK_WINDOW(g_object_ref(cells()->window));
-    event->motion.send_event = TRUE;
-    event->motion.time = GDK_CURRENT_TIME;
-    event->motion.x = x;
-    event->motion.y = y;
-    event->motion.state = GDK_BUTTON1_MASK;
-    event->motion.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    Pump();
-  }
-  void WheelDown() {
-    GdkEvent* event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(cells()->window));
-    event->scroll.send_event = TRUE;
-    event->scroll.time = GDK_CURRENT_TIME;
-    event->scroll.direction = GDK_SCROLL_DOWN;
-    event->scroll.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
     Pump();
   }
   // The lower arrow of the vertical scroll bar.
   void ScrollBarLineDown() {
     GtkWidget* bar = grid->VerticalScrollBar();
-    GdkWindow* input = GTK_RANGE(bar)->event_window;
-    Click(input, bar->allocation.width / 2, bar->allocation.height - 3);
-  }
-  std::pair<int, int> CellCentre(int row, int column) const {
-    const GridGeometry g = logic().Geometry();
-    return {static_cast<int>(g.ColumnX(column)) + g.ColumnWidth(column) / 2,
-            g.RowTop(row) + g.Metrics().row_height / 2};
+    Click(ScrollBarWindow(), bar->allocation.width / 2, bar->allocation.height - 3);
   }
 
-  TempDir dir;
-  std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
-  TZConnection* connection;
-  TZReadOnlyQuery* query;
-  TDataSource* source;
-  TDBGrid* grid;
-  GtkWidget* window;
   AtkObject* table = nullptr;
 };
 
@@ -478,10 +351,10 @@ TEST_F(GridAccessibleTest, CurrentCellIsSelectedFocusedWithTheGridAndFollowsEver
       {"click",
        [&] {
          const auto [x, y] = CellCentre(3, 1);
-         Click(cells()->window, x, y);
+         Click(CellWindow(), x, y);
        },
        "active 3,1"},
-      {"wheel", [&] { WheelDown(); }, "active 4,1"},
+      {"wheel", [&] { Wheel(GDK_SCROLL_DOWN); }, "active 4,1"},
       {"scroll bar arrow", [&] { ScrollBarLineDown(); }, "active 5,1"},
   };
   for (const Gesture& g : gestures) {
@@ -555,10 +428,10 @@ TEST_F(GridAccessibleTest, MovingAColumnOnScreenReordersTheTableColumns) {
   const int y = g.Metrics().title_height / 2;
   const int from = static_cast<int>(g.ColumnX(0)) + g.ColumnWidth(0) / 2;
   const int to = static_cast<int>(g.ColumnX(2)) + g.ColumnWidth(2) / 2;
-  Button(cells()->window, GDK_BUTTON_PRESS, from, y, 0);
-  Motion(from + 20, y);
-  Motion(to, y);
-  Button(cells()->window, GDK_BUTTON_RELEASE, to, y, GDK_BUTTON1_MASK);
+  Button(CellWindow(), GDK_BUTTON_PRESS, from, y, 0);
+  Motion(CellWindow(), from + 20, y, GDK_BUTTON1_MASK);
+  Motion(CellWindow(), to, y, GDK_BUTTON1_MASK);
+  Button(CellWindow(), GDK_BUTTON_RELEASE, to, y, GDK_BUTTON1_MASK);
   EXPECT_TRUE(log.Saw("column-reordered")) << ::testing::PrintToString(log.Entries());
   EXPECT_EQ(NameOf(atk_table_get_column_header(Table(), 0)), "name");
   EXPECT_EQ(NameOf(atk_table_get_column_header(Table(), 2)), "id");
