@@ -260,6 +260,19 @@ TEST_F(EngineTraceTest, ATooWideRowFailsBeforeTheDescriptionIsRead) {
   // Only the first row was fetched.
   EXPECT_EQ(CountOf(log, "step SELECT * FROM bauteil -> 100"), 1);
   EXPECT_EQ(log.back(), "finalize SELECT * FROM bauteil");
+
+  // No description was kept, so once the table fits the next press sends
+  // both statements.
+  // (Changed on the query's own handle: another connection's change of the
+  // schema would fail the next step once, with code 1.)
+  ASSERT_EQ(connection->Api().exec(connection->Handle(),
+                                   "DROP TABLE bauteil; CREATE TABLE bauteil(v0 VARCHAR);", nullptr,
+                                   nullptr, nullptr),
+            SQLITE_OK);
+  shim().reset();
+  query->Open();
+  EXPECT_EQ(CountOf(Log(), std::string("prepare ") + kSelect), 1);
+  EXPECT_EQ(CountOf(Log(), std::string("prepare ") + kDescribe), 1);
 }
 
 TEST_F(EngineTraceTest, WithoutMetadataNoDescriptionIsAskedFor) {

@@ -2,9 +2,13 @@
 #include "data/ZReadOnlyQuery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "data/ZSqlException.h"
 #include "dataset/DateTime.h"
@@ -317,6 +321,149 @@ TEST_F(QueryTest, AFileThatIsNoDatabaseIsReported) {
                    true);
 }
 
+// Damaged files are engine errors on the connection they were opened with,
+// and none of them is written to.
+TEST_F(QueryTest, DamagedFilesAreReportedAndLeftUntouched) {
+  Make(
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name TEXT);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+      "INSERT INTO bauteil SELECT i, printf('%.*c', 300, 'x') FROM n;");
+  const std::string whole = testsupport::ReadFile(path);
+  ASSERT_GT(whole.size(), 100000u);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;  // nullptr: the engine's word for the damage may vary
+  } cases[] = {
+      {"not a database", std::string(4096, 'x'),
+       "SQL Error: file is encrypted or is not a database"},
+      {"empty file", "", "SQL Error: SQL logic error or missing database"},
+      {"cut in half", whole.substr(0, whole.size() / 2), nullptr},
+      {"header only", whole.substr(0, 100), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    connection->Disconnect();
+    testsupport::WriteFile(path, c.bytes);
+    const std::string message = ErrorOf<EZSQLException>([&] { query->Open(); });
+    if (c.message != nullptr) {
+      EXPECT_EQ(message, c.message);
+    } else {
+      EXPECT_TRUE(message.starts_with("SQL Error: ")) << message;
+    }
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(connection->Connected());
+    connection->Disconnect();
+    EXPECT_TRUE(testsupport::ReadFile(path) == c.bytes);
+  }
+}
+
+// As an ordinary user (root may read anything): a file that may not be read
+// cannot be opened; one that may only be read opens, and stays as it was.
+TEST_F(QueryTest, AFileWithoutReadPermissionFailsAndAReadOnlyFileOpens) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  const std::string before = testsupport::ReadFile(path);
+  chmod(dir.path().c_str(), 0755);
+  for (const mode_t mode : {mode_t{0000}, mode_t{0444}}) {
+    SCOPED_TRACE(mode);
+    chmod(path.c_str(), mode);
+    EXPECT_EXIT(
+        {
+          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+          bool as_expected = false;
+          try {
+            query->Open();
+            as_expected = mode == 0444 && query->RecordCount() == 1;
+            connection->Disconnect();
+            as_expected = as_expected && testsupport::ReadFile(path) == before;
+          } catch (const EZSQLException& e) {
+            as_expected = mode == 0000 &&
+                          e.Message() == "SQL Error: unable to open database file" &&
+                          !connection->Connected();
+          }
+          std::_Exit(as_expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// Another process holds an exclusive lock with a change of its own until it
+// is told to roll back.
+class LockingProcess {
+ public:
+  explicit LockingProcess(const std::string& path) {
+    int locked[2], release[2];
+    if (pipe(locked) != 0 || pipe(release) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(locked[0]);
+      close(release[1]);
+      int status = 1;
+      try {
+        Database other(path);
+        other.Exec("BEGIN EXCLUSIVE; INSERT INTO bauteil VALUES(2);");
+        char byte;
+        if (write(locked[1], "L", 1) == 1 && read(release[0], &byte, 1) >= 0) status = 0;
+        other.Exec("ROLLBACK;");  // also when the test went away early
+      } catch (...) {
+        status = 2;
+      }
+      _exit(status);
+    }
+    close(locked[1]);
+    close(release[0]);
+    release_ = release[1];
+    char byte;
+    holding_ = pid_ > 0 && read(locked[0], &byte, 1) == 1;
+    close(locked[0]);
+  }
+  ~LockingProcess() { Release(); }
+
+  bool holding() const { return holding_; }
+  // Lets go of the lock; the exit status of the other process, 0 when all
+  // went as planned.
+  int Release() {
+    if (release_ >= 0) {
+      if (write(release_, "R", 1) != 1) status_ = -1;
+      close(release_);
+      release_ = -1;
+      int status = 0;
+      if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && status_ == 0)
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+  int status_ = 0;
+};
+
+TEST_F(QueryTest, ADatabaseLockedByAnotherProcessFailsAndTheNextPressReadsIt) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  const std::string before = testsupport::ReadFile(path);
+  {
+    LockingProcess other(path);
+    ASSERT_TRUE(other.holding());
+    try {
+      query->Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EZSQLException& e) {
+      EXPECT_EQ(e.Message(), "SQL Error: database is locked");
+      EXPECT_EQ(e.ErrorCode(), SQLITE_BUSY);
+    }
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(connection->Connected());
+    EXPECT_EQ(other.Release(), 0);
+  }
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 1);
+  owner.reset();
+  EXPECT_TRUE(testsupport::ReadFile(path) == before);
+}
+
 TEST_F(QueryTest, ADatabaseLockedByAnotherConnectionFailsAtOnce) {
   Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
   {
@@ -334,6 +481,55 @@ TEST_F(QueryTest, ADatabaseLockedByAnotherConnectionFailsAtOnce) {
   }  // the other connection goes, its transaction rolled back
   query->Open();
   EXPECT_EQ(query->RecordCount(), 1);
+}
+
+// Values far beyond their field's size, empty ones and bytes that are no
+// UTF-8 read by the value rules; text is cut on whole characters only.
+TEST_F(QueryTest, HugeEmptyAndInvalidUtf8Values) {
+  const size_t huge = size_t{2} << 20;
+  const std::string n = std::to_string(huge);
+  Make(
+      "CREATE TABLE bauteil(v VARCHAR(1), m TEXT, b BLOB, i INTEGER, r REAL, d DATETIME, "
+      "y VARBINARY(4));"
+      "INSERT INTO bauteil VALUES(printf('%.*c', " +
+      n + ", 'v'), printf('%.*c', " + n + ", 'm'), CAST(printf('%.*c', " + n +
+      ", 'b') AS BLOB), printf('%.*c', " + n + ", '9'), printf('%.*c', " + n +
+      ", '1'), printf('%.*c', " + n + ", '2'), CAST(printf('%.*c', " + n +
+      ", 'y') AS BLOB));"
+      "INSERT INTO bauteil VALUES(x'41c3a4c3a4c3a4', x'ff00fe', x'', x'ff', x'ff', x'c3a4', "
+      "x'ff');"
+      "INSERT INTO bauteil VALUES(x'ffffffffffffff', '', '', '', '', '', '');");
+  query->Open();
+  ASSERT_EQ(query->RecordCount(), 3);
+  EXPECT_EQ(Field("v").Size(), 6);
+
+  // Huge: text cut to the field size, memos and large objects whole, no
+  // number and no date.
+  EXPECT_EQ(Field("v").AsString(), "vvvvvv");
+  EXPECT_TRUE(Field("m").AsString() == std::string(huge, 'm'));
+  EXPECT_TRUE(Field("b").AsString() == std::string(huge, 'b'));
+  EXPECT_EQ(Field("b").DisplayText(), "(blob)");
+  EXPECT_FALSE(Field("i").IsNull());
+  EXPECT_EQ(Field("i").AsLargeInt(), 0);
+  EXPECT_FALSE(Field("r").IsNull());
+  EXPECT_EQ(Field("r").AsFloat(), 0.0);
+  EXPECT_TRUE(Field("d").IsNull());
+  EXPECT_TRUE(Field("y").AsString() == std::string(huge, 'y'));  // bytes are not cut
+
+  // Not UTF-8, or a character that the cut would split.
+  query->Next();
+  EXPECT_EQ(Field("v").AsString(), "A\xC3\xA4\xC3\xA4");  // "Aää" of "Aäää"
+  EXPECT_EQ(Field("m").AsString(), "\xFF");               // up to the zero byte
+  EXPECT_TRUE(Field("b").IsNull());                       // an empty blob
+  EXPECT_EQ(Field("i").AsLargeInt(), 0);
+  EXPECT_EQ(Field("r").AsFloat(), 0.0);
+  EXPECT_TRUE(Field("d").IsNull());
+  EXPECT_EQ(Field("y").AsString(), "\xFF");
+
+  // Bytes that form no character are cut anywhere; empty texts are null.
+  query->Next();
+  EXPECT_EQ(Field("v").AsString(), std::string(6, '\xFF'));
+  for (const char* name : {"m", "b", "i", "r", "d", "y"}) EXPECT_TRUE(Field(name).IsNull()) << name;
 }
 
 TEST_F(QueryTest, ARowWiderThanTheLimitFails) {
