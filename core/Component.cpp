@@ -1,7 +1,8 @@
 #include "core/Component.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/AsciiCase.h"
 
 TComponent::TComponent(TComponent* owner) {
   if (owner != nullptr) owner->InsertComponent(this);
@@ -21,12 +22,7 @@ void TComponent::BeginDestroy() {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   for (TComponent* c : components_) {
-    if (c->Name().size() == name.size() &&
-        std::equal(name.begin(), name.end(), c->Name().begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        }))
-      return c;
+    if (SameTextAscii(c->Name(), name)) return c;
   }
   return nullptr;
 }

@@ -4,16 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace {
-
-std::string FoldCase(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
-
-}  // namespace
+#include "core/AsciiCase.h"
 
 std::vector<std::string> MakeColumnLabels(const std::vector<std::string>& engine_names) {
   std::vector<std::string> labels;
@@ -34,12 +25,12 @@ std::vector<std::string> MakeFieldNames(const std::vector<std::string>& labels) 
   std::unordered_set<std::string> used;  // folded names of the earlier fields
   for (const std::string& label : labels) {
     std::string name = label;
-    std::string folded = FoldCase(name);
+    std::string folded = AsciiLower(name);
     // `used` holds fewer names than there are labels, so this ends within
     // labels.size() tries.
     for (int n = 1; used.count(folded) != 0; ++n) {
       name = label + "_" + std::to_string(n);
-      folded = FoldCase(name);
+      folded = AsciiLower(name);
     }
     used.insert(std::move(folded));
     names.push_back(std::move(name));

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/AsciiCase.h"
 #include "data/SqlTokenizer.h"
 
 namespace {
@@ -16,18 +17,8 @@ namespace {
 
 using Tokens = std::vector<SqlToken>;
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 bool IsWord(const SqlToken& token, std::string_view upper) {
-  return token.kind == SqlTokenKind::Word && EqualsIgnoringCase(token.text, upper);
+  return token.kind == SqlTokenKind::Word && SameTextAscii(token.text, upper);
 }
 
 bool IsSymbol(const SqlToken& token, char symbol) {

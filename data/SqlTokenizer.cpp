@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "core/AsciiCase.h"
+
 namespace {
 
 // Character classes; the first byte of a token decides its kind.
@@ -70,21 +72,11 @@ bool ContinuesWord(CharClass cc) {
   return cc == CC_ALPHA || cc == CC_DIGIT || cc == CC_DOLLAR || cc == CC_HIGH;
 }
 
-bool EqualsUpper(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 bool IsKeywordWord(std::string_view word) {
   static constexpr std::string_view kKeywords[] = {"AND", "OR",   "NOT",  "XOR",  "LIKE",
                                                    "IS",  "NULL", "TRUE", "FALSE"};
   for (std::string_view keyword : kKeywords)
-    if (EqualsUpper(word, keyword)) return true;
+    if (SameTextAscii(word, keyword)) return true;
   return false;
 }
 

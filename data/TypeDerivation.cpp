@@ -2,14 +2,9 @@
 
 #include <charconv>
 
-namespace {
+#include "core/AsciiCase.h"
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
+namespace {
 
 // A size or scale between the parentheses: leading blanks and tabs, an
 // optional sign, decimal digits and nothing else, within the range of int.
@@ -71,7 +66,7 @@ TZSQLType NarrowInteger(int size) {
 }  // namespace
 
 DerivedType DeriveColumnType(std::string_view declared_type) {
-  const std::string upper = UpperAscii(declared_type);
+  const std::string upper = AsciiUpper(declared_type);
   std::string_view name = upper;
   DerivedType derived;
 
@@ -113,7 +108,7 @@ std::string_view StorageClassTypeName(int storage_class) {
 }
 
 std::string TypeNameBeforeParen(std::string_view declared_type) {
-  std::string upper = UpperAscii(declared_type);
+  std::string upper = AsciiUpper(declared_type);
   const size_t open = upper.find('(');
   if (open != std::string::npos) upper.resize(open);
   return upper;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/AsciiCase.h"
+
 // [SECTION] Numbers and booleans
 
 namespace {
@@ -21,10 +23,6 @@ int DigitValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return 99;  // no digit in any base used here
-}
-
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -81,7 +79,7 @@ int64_t ReadWholeNumber(std::string_view text) {
 bool ReadBoolean(std::string_view text) {
   if (text.size() <= 4) {
     char upper[4];
-    for (size_t i = 0; i < text.size(); ++i) upper[i] = UpperAscii(text[i]);
+    for (size_t i = 0; i < text.size(); ++i) upper[i] = AsciiUpper(text[i]);
     const std::string_view word(upper, text.size());
     if (word == "Y" || word == "YES" || word == "T" || word == "TRUE") return true;
   }

@@ -1,22 +1,11 @@
 #include "dataset/DataSet.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
+#include "core/AsciiCase.h"
 #include "core/Exceptions.h"
 #include "dataset/DataSource.h"
-
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 TDataSet::TDataSet(TComponent* owner) : TComponent(owner) {}
 
@@ -63,7 +52,7 @@ void TDataSet::Close() {
 
 TField* TDataSet::FindField(const std::string& name) const {
   for (const auto& field : fields_)
-    if (SameNameIgnoringCase(field->FieldName(), name)) return field.get();
+    if (SameTextAscii(field->FieldName(), name)) return field.get();
   return nullptr;
 }
 

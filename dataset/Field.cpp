@@ -1,10 +1,10 @@
 #include "dataset/Field.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "core/AsciiCase.h"
 #include "core/Exceptions.h"
 #include "dataset/DataSet.h"
 #include "dataset/DisplayFormat.h"
@@ -24,9 +24,7 @@ std::string Placeholder(std::string_view field_class, bool null) {
   constexpr std::string_view kSuffix = "Field";
   if (kind.ends_with(kSuffix)) kind.remove_suffix(kSuffix.size());
   std::string text = "(";
-  for (char c : kind)
-    text.push_back(static_cast<char>(null ? std::tolower(static_cast<unsigned char>(c))
-                                          : std::toupper(static_cast<unsigned char>(c))));
+  for (char c : kind) text.push_back(null ? AsciiLower(c) : AsciiUpper(c));
   text.push_back(')');
   return text;
 }
@@ -55,15 +53,6 @@ double NumberOf(const ValueColumn& column, size_t row) {
       break;
   }
   return 0;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 }  // namespace
@@ -198,8 +187,8 @@ bool TField::AsBooleanAt(int64_t row) const {
       break;
     case StorageKind::Text: {
       const std::string_view text = column_->text_at(r);
-      if (EqualsIgnoringCase(text, "True")) return true;
-      if (EqualsIgnoringCase(text, "False")) return false;
+      if (SameTextAscii(text, "True")) return true;
+      if (SameTextAscii(text, "False")) return false;
       break;
     }
   }
