@@ -34,11 +34,6 @@ struct TZFieldRef {
 struct TZSelectSchema {
   std::vector<TZFieldRef> fields;  // in select-list order
   std::vector<TZTableRef> tables;  // in FROM-list order
-
-  // The table reference `field` is linked to, or nullptr.
-  const TZTableRef* LinkedTable(const TZFieldRef& field) const {
-    return field.linked_table ? &tables.at(*field.linked_table) : nullptr;
-  }
 };
 
 // Analyses `sql` without the engine. Contract:

@@ -410,13 +410,6 @@ void ValueReader::Append(ValueColumn& column, const char* text) const {
   AppendText(column, std::string_view(text, std::strlen(text)));
 }
 
-void ValueReader::Append(ValueColumn& column, const char* text, size_t length) const {
-  if (text == nullptr) return column.append_null();
-  if (const void* zero = std::memchr(text, '\0', length))
-    length = static_cast<size_t>(static_cast<const char*>(zero) - text);
-  AppendText(column, std::string_view(text, length));
-}
-
 void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
   if (value.empty()) return column.append_null();
   switch (kind_) {

@@ -109,10 +109,8 @@ class ValueReader {
 
   TZSQLType kind() const { return kind_; }
 
-  // `length` is the byte count the engine gives (sqlite3_column_bytes); the
-  // text counts only up to its first zero byte within it.
-  void Append(ValueColumn& column, const char* text, size_t length) const;
-  // For text without a known length: counts to the first zero byte.
+  // The engine's text (sqlite3_column_text, nullptr for NULL); it counts up
+  // to its first zero byte.
   void Append(ValueColumn& column, const char* text) const;
 
  private:

@@ -299,8 +299,9 @@ class Cells {
     reader_->Append(*column_, text);
     return *this;
   }
+  // The bytes as the engine hands them over, with a zero byte at the end.
   Cells& Add(const std::string& bytes) {
-    reader_->Append(*column_, bytes.data(), bytes.size());
+    reader_->Append(*column_, bytes.c_str());
     return *this;
   }
   const ValueColumn& column() const { return *column_; }
