@@ -136,6 +136,8 @@ void TDBGrid::InitializeWidget(GtkWidget* widget) {
   g_signal_connect(vscroll_, "change-value", G_CALLBACK(OnVChangeValue), this);
   g_signal_connect(vscroll_, "button-press-event", G_CALLBACK(OnVButtonPress), this);
   g_signal_connect(vscroll_, "button-release-event", G_CALLBACK(OnVButtonRelease), this);
+  g_signal_connect(vscroll_, "grab-broken-event", G_CALLBACK(OnVGrabBroken), this);
+  g_signal_connect(vscroll_, "grab-notify", G_CALLBACK(OnVGrabNotify), this);
   g_signal_connect(vscroll_, "scroll-event", G_CALLBACK(OnVScroll), this);
   g_signal_connect(AdjustmentOf(hscroll_), "value-changed", G_CALLBACK(OnHValueChanged), this);
   g_signal_connect(editor_, "key-press-event", G_CALLBACK(OnEditorKeyPress), this);
@@ -241,6 +243,14 @@ void TDBGrid::SyncEditor() {
     gtk_editable_select_region(GTK_EDITABLE(editor_), 0, -1);
   else
     gtk_editable_set_position(GTK_EDITABLE(editor_), -1);
+}
+
+void TDBGrid::EndThumbDrag() {
+  bar_button_ = 0;
+  if (!controller_.ThumbTracking()) return;
+  // GTK+ repeats the last jump after a release; that one is dropped.
+  thumb_released_ = true;
+  controller_.VerticalScroll(ScrollAction::Release, controller_.VerticalRange().value);
 }
 
 // [SECTION] Painting
@@ -403,19 +413,29 @@ gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value,
   return handled;
 }
 
-gboolean TDBGrid::OnVButtonPress(GtkWidget*, GdkEventButton*, TDBGrid* self) {
+gboolean TDBGrid::OnVButtonPress(GtkWidget*, GdkEventButton* event, TDBGrid* self) {
+  // The scroll bar ignores presses of other buttons while one is held.
+  if (self->bar_button_ != 0 && self->bar_button_ != event->button) return FALSE;
+  self->bar_button_ = event->button;
   self->thumb_released_ = false;
   return FALSE;
 }
 
-gboolean TDBGrid::OnVButtonRelease(GtkWidget*, GdkEventButton*, TDBGrid* self) {
-  DeliverEvent(self, [&] {
-    GridController& grid = self->controller_;
-    if (!grid.ThumbTracking()) return;
-    self->thumb_released_ = true;
-    grid.VerticalScroll(ScrollAction::Release, grid.VerticalRange().value);
-  });
+gboolean TDBGrid::OnVButtonRelease(GtkWidget*, GdkEventButton* event, TDBGrid* self) {
+  // Only the button that started a drag ends it.
+  if (event->button != self->bar_button_) return FALSE;
+  DeliverEvent(self, [&] { self->EndThumbDrag(); });
   return FALSE;  // the scroll bar ends its own grab
+}
+
+gboolean TDBGrid::OnVGrabBroken(GtkWidget*, GdkEventGrabBroken*, TDBGrid* self) {
+  DeliverEvent(self, [&] { self->EndThumbDrag(); });
+  return FALSE;  // the scroll bar stops its own drag
+}
+
+void TDBGrid::OnVGrabNotify(GtkWidget*, gboolean was_grabbed, TDBGrid* self) {
+  // Another widget's grab (a modal dialog) shadows the bar: GTK+ stops the drag.
+  if (!was_grabbed) DeliverEvent(self, [&] { self->EndThumbDrag(); });
 }
 
 gboolean TDBGrid::OnVScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self) {

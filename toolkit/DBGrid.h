@@ -112,6 +112,9 @@ class TDBGrid : public TControl {
   void SyncScrollBars();
   void SyncEditor();
   void ViewChanged();
+  // The thumb drag is over (its button let go, or GTK+ gave it up): the
+  // record moves to where the thumb stands.
+  void EndThumbDrag();
 
   // GTK callbacks; each runs its work through DeliverEvent.
   static gboolean OnExpose(GtkWidget* widget, GdkEventExpose* event, TDBGrid* self);
@@ -128,6 +131,8 @@ class TDBGrid : public TControl {
                                  TDBGrid* self);
   static gboolean OnVButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
   static gboolean OnVButtonRelease(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
+  static gboolean OnVGrabBroken(GtkWidget* widget, GdkEventGrabBroken* event, TDBGrid* self);
+  static void OnVGrabNotify(GtkWidget* widget, gboolean was_grabbed, TDBGrid* self);
   static gboolean OnVScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self);
   static void OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self);
   static gboolean OnEditorKeyPress(GtkWidget* widget, GdkEventKey* event, TDBGrid* self);
@@ -148,6 +153,7 @@ class TDBGrid : public TControl {
   gulong outer_destroy_handler_ = 0;
   bool syncing_ = false;         // while the widget sets its own scroll bars
   bool thumb_released_ = false;  // from a thumb's release to the next press
+  guint bar_button_ = 0;         // the button held down on the vertical bar
   bool cursor_is_resize_ = false;
   // Last: it follows the members above through the observer hooks and goes
   // first.

@@ -346,3 +346,70 @@ TEST_F(DBGridTest, QueryAndDataSourceGoingAwayLeaveTheEmptyGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thumb drag ends only with the release of the button that started it:
+// another button let go meanwhile moves nothing. When GTK+ gives the drag
+// up instead (its pointer grab broken, or a modal window taking the grab),
+// the record moves to where the thumb stands, and later clicks on the bar
+// act at once.
+TEST_F(DBGridTest, ThumbDragEndsOnlyWithItsOwnRelease) {
+  OpenParts(50);
+  GtkWidget* bar = grid->VerticalScrollBar();
+  const int middle = bar->allocation.width / 2;
+  const int bottom = bar->allocation.height;
+  const auto grab_thumb = [&] {
+    int start = 0, end = 0;
+    gtk_range_get_slider_range(GTK_RANGE(bar), &start, &end);
+    const int y = (start + end) / 2;
+    BarButton(GDK_BUTTON_PRESS, middle, y, 0);
+    BarMotion(middle, y + 60);
+    return y + 60;
+  };
+
+  const int y = grab_thumb();
+  const double dragged = VValue();
+  ASSERT_GT(dragged, 0);
+  Button(ScrollBarWindow(), GDK_BUTTON_PRESS, middle, y, GDK_BUTTON1_MASK, 3);
+  Button(ScrollBarWindow(), GDK_BUTTON_RELEASE, middle, y, GDK_BUTTON1_MASK | GDK_BUTTON3_MASK, 3);
+  EXPECT_EQ(query->RecNo(), 1);  // still dragging
+  BarMotion(middle, y + 60);
+  EXPECT_GT(VValue(), dragged + 2);  // the thumb still follows the pointer
+  const double dropped = VValue();
+  BarButton(GDK_BUTTON_RELEASE, middle, y + 60, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), std::llround(dropped) + 1);
+
+  // The drag given up: it ends where the thumb stands.
+  Key(GDK_Home, GDK_CONTROL_MASK);
+  grab_thumb();
+  const double stood = VValue();
+  GdkEvent* broken = gdk_event_new(GDK_GRAB_BROKEN);
+  broken->grab_broken.window = GDK_WINDOW(g_object_ref(ScrollBarWindow()));
+  broken->grab_broken.send_event = TRUE;
+  gtk_main_do_event(broken);
+  gdk_event_free(broken);
+  Pump();
+  EXPECT_EQ(query->RecNo(), std::llround(stood) + 1);
+  const int64_t record = query->RecNo();
+  BarButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
+  BarButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), record + 1);
+  EXPECT_EQ(VValue(), record);
+
+  // A modal window taking the grab mid-drag ends it the same way.
+  Key(GDK_Home, GDK_CONTROL_MASK);
+  grab_thumb();
+  const double shadowed = VValue();
+  GtkWidget* modal = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_grab_add(modal);
+  Pump();
+  EXPECT_EQ(query->RecNo(), std::llround(shadowed) + 1);
+  gtk_grab_remove(modal);
+  gtk_widget_destroy(modal);
+  BarButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
+  BarButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
+  EXPECT_EQ(query->RecNo(), std::llround(shadowed) + 2);
+}
+
+}  // namespace
