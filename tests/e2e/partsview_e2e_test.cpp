@@ -182,6 +182,8 @@ TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
   ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
+  const std::string before = Screenshot(folder, "e2e-before-failed-press");
   for (int attempt = 1; attempt <= 2; ++attempt) {
     PressButton1(window);
     const std::string dialog = WaitForWindow(program.Pid(), "partsview");
@@ -191,6 +193,10 @@ TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
     EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(WaitForWindow(program.Pid(), "Form1"), window);
+    // The grid stays the empty grid.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(GridPixelsChanged(before, Screenshot(folder, "e2e-after-failed-press")), 0)
+        << "attempt " << attempt;
   }
   // Opening created the empty file; each press gave the engine's error.
   EXPECT_TRUE(fs::exists(folder / "Kivra.sq3"));
@@ -239,7 +245,7 @@ TEST_F(PartsviewTest, MissingDescriptionOkExits217CancelExits0) {
   for (const auto& [key, status] : {std::pair{"Return", 217}, std::pair{"alt+c", 0}}) {
     Program program(PV_PARTSVIEW_NOFORM, folder);
     const std::string dialog = WaitForWindow(program.Pid(), "partsview_noform");
-    ASSERT_FALSE(dialog.empty()) << program.Stdout();
+    ASSERT_FALSE(dialog.empty()) << program.Stdout() << program.Stderr();
     EXPECT_TRUE(WindowGone(program.Pid(), "Form1"));  // before any window appeared
     if (status == 217) Screenshot(folder, "e2e-missing-description");
     AnswerDialog(dialog, key);

@@ -138,17 +138,9 @@ TTestForm* StartTestForm() {
 // Presses Fire with a real click; `answer` handles the dialog if one shows.
 void FireAndAnswer(TTestForm* form, std::function<void(GtkWidget*)> answer, bool* dialog_shown) {
   DialogWatcher watcher(std::move(answer));
-  bool returned = false;
-  auto previous = form->on_fire;
-  form->on_fire = [&] {
-    previous();
-    returned = true;
-  };
   RealClick(form->Fire->Handle());
   PumpUntil([&] { return watcher.Handled() && guitest::FindMessageDialog() == nullptr; }, 1500);
   *dialog_shown = watcher.Handled();
-  form->on_fire = previous;
-  (void)returned;
 }
 
 class ApplicationTest : public testing::Test {

@@ -158,9 +158,13 @@ TEST_F(MainWindowTest, ResizingTheWindowMovesAndSizesNothing) {
 
 TEST_F(MainWindowTest, ButtonOpensTheQueryAndShutDownClosesQueryBeforeDatabase) {
   testsupport::TempDir dir;
-  testsupport::MakeDatabase(dir.file("Kivra.sq3"),
-                            "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20));"
-                            "INSERT INTO bauteil VALUES(1, 'Widerstand'), (2, 'Schraube');");
+  // Forty parts, with a note column wider than the grid.
+  testsupport::MakeDatabase(
+      dir.file("Kivra.sq3"),
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), note VARCHAR(200));"
+      "INSERT INTO bauteil VALUES(1, 'Widerstand', NULL), (2, 'Schraube', NULL);"
+      "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+      "INSERT INTO bauteil SELECT i, 'Mutter M' || i, 'DIN 934' FROM n;");
   testsupport::WorkingDirectory cwd(dir.path());
   // The same engine behind a recording stand-in, to see the order of calls.
   Form1->ZConnection1->SetLibraryLocation(PV_TRACE_SHIM);
@@ -169,14 +173,28 @@ TEST_F(MainWindowTest, ButtonOpensTheQueryAndShutDownClosesQueryBeforeDatabase) 
   ShowAndWait();
   RealClick(Form1->Button1->Handle());
   ASSERT_TRUE(PumpUntil([] { return Form1->ZReadOnlyQuery1->Active(); }));
-  EXPECT_EQ(Form1->ZReadOnlyQuery1->RecordCount(), 2);
+  EXPECT_EQ(Form1->ZReadOnlyQuery1->RecordCount(), 40);
   EXPECT_TRUE(Form1->ZConnection1->Connected());
 
-  // A second press runs no engine call.
+  // A second press runs no engine call and leaves the grid as it was: the
+  // same current record and column, the same rows and columns in view.
+  GridController& grid = Form1->DBGrid1->Grid();
+  grid.KeyPress(GridKey::End, {false, true});
+  grid.KeyPress(GridKey::End);
+  const int64_t record = grid.CurrentRecord();
+  const int64_t top = grid.TopRecord();
+  const int64_t offset = grid.HOffset();
+  ASSERT_EQ(record, 39);
+  ASSERT_GT(top, 0);
+  ASSERT_GT(offset, 0);
   const long calls = shim.call_count();
   RealClick(Form1->Button1->Handle());
   PumpFor(200);
   EXPECT_EQ(shim.call_count(), calls);
+  EXPECT_EQ(grid.CurrentRecord(), record);
+  EXPECT_EQ(grid.CurrentColumn(), 2);
+  EXPECT_EQ(grid.TopRecord(), top);
+  EXPECT_EQ(grid.HOffset(), offset);
 
   shim.reset();
   Application->DestroyComponents();  // the exit path's first step
