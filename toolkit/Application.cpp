@@ -116,10 +116,6 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::ProcessMessages() {
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-}
-
 void TApplication::Idle() {
   while (!released_.empty()) {
     TForm* form = released_.back();

@@ -38,8 +38,6 @@ class TApplication : public TComponent {
   // Shows the main window (when ShowMainForm), then dispatches events until
   // the terminated flag is set, doing the idle work whenever none are left.
   void Run();
-  // Dispatches the events that are pending now, without waiting.
-  void ProcessMessages();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   bool Initialized() const { return initialized_; }

@@ -6,7 +6,9 @@
 //   [SECTION] Events
 #include "toolkit/DBGrid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/Exceptions.h"

@@ -7,11 +7,9 @@
 
 #include <gtk/gtk.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "grid/ColumnWidthRule.h"
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
@@ -19,36 +17,6 @@
 #include "toolkit/PangoTextMeasurer.h"
 
 class TDataSource;
-
-enum TDBGridOption : uint32_t {
-  dgEditing = 1u << 0,
-  dgAlwaysShowEditor = 1u << 1,
-  dgTitles = 1u << 2,
-  dgIndicator = 1u << 3,
-  dgColumnResize = 1u << 4,
-  dgColumnMove = 1u << 5,
-  dgColLines = 1u << 6,
-  dgRowLines = 1u << 7,
-  dgTabs = 1u << 8,
-  dgRowSelect = 1u << 9,
-  dgAlwaysShowSelection = 1u << 10,
-  dgConfirmDelete = 1u << 11,
-  dgCancelOnExit = 1u << 12,
-  dgMultiselect = 1u << 13,
-  dgAutoSizeColumns = 1u << 14,
-  dgDisableInsert = 1u << 15,
-  dgDisableDelete = 1u << 16,
-};
-using TDBGridOptions = uint32_t;  // a set of TDBGridOption bits
-
-enum TDBGridExtraOption : uint32_t {
-  dgeAutoColumns = 1u << 0,
-  dgeCheckboxColumn = 1u << 1,
-};
-using TDBGridExtraOptions = uint32_t;
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TBorderStyle { bsNone, bsSingle };
 
 class TDBGrid : public TControl {
  public:
@@ -69,18 +37,12 @@ class TDBGrid : public TControl {
   // Takes effect when the data set next opens.
   void SetReadOnly(bool read_only) { controller_.SetReadOnly(read_only); }
 
-  // The settings this grid works with (fixed).
-  bool AutoEdit() const { return true; }
-  TDBGridOptions Options() const {
-    return dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColumnMove | dgColLines |
-           dgRowLines | dgTabs | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit;
-  }
-  TDBGridExtraOptions OptionsExtra() const { return dgeAutoColumns | dgeCheckboxColumn; }
-  TScrollStyle Scrollbars() const { return ssBoth; }
-  TBorderStyle BorderStyle() const { return bsSingle; }
-  int FixedCols() const { return 1; }
-  const char* FixedColor() const { return "clBtnFace"; }
-  int DefaultColWidth() const { return kDefaultColumnWidth; }
+  // Everything else is fixed as this program uses the grid: automatic
+  // columns with check boxes for booleans, titles, the indicator column,
+  // column lines and row lines, resizing and moving columns by their titles,
+  // Tab between cells, the current cell always drawn selected, no row
+  // selection, the cell editor opened on request (never shown by itself),
+  // both scroll bars, a single-line border.
 
   // The grid's logic: columns, current cell, cell contents, navigation.
   GridController& Grid() { return controller_; }

@@ -298,10 +298,6 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, int64_t record, int column) {
   return cell;
 }
 
-bool IsGridCellAccessible(AtkObject* object) {
-  return G_TYPE_CHECK_INSTANCE_TYPE(object, pv_grid_cell_accessible_get_type());
-}
-
 int64_t GridCellAccessibleRecord(AtkObject* cell) {
   return StateOf(cell).record;
 }

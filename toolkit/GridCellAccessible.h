@@ -14,7 +14,6 @@ constexpr int64_t kHeaderRecord = -1;
 
 // A cell of `table` (held weakly) for `record` in `column`; a new reference.
 AtkObject* GridCellAccessibleNew(AtkObject* table, int64_t record, int column);
-bool IsGridCellAccessible(AtkObject* object);
 int64_t GridCellAccessibleRecord(AtkObject* cell);
 int GridCellAccessibleColumn(AtkObject* cell);
 // Cuts the cell off its table; it reports itself defunct.
