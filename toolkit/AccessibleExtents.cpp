@@ -13,6 +13,22 @@ void AccessibleOrigin(GtkWidget* widget, AtkObject* parent, AtkCoordType coords,
   }
 }
 
+namespace {
+// `rect`, given in the coordinates of `window`, in `coords`.
+AccessibleRect FromWindow(GdkWindow* window, AccessibleRect rect, GtkWidget* widget,
+                          AtkObject* parent, AtkCoordType coords) {
+  int window_x = 0;
+  int window_y = 0;
+  if (window != nullptr) gdk_window_get_origin(window, &window_x, &window_y);
+  int origin_x = 0;
+  int origin_y = 0;
+  AccessibleOrigin(widget, parent, coords, &origin_x, &origin_y);
+  rect.x += window_x - origin_x;
+  rect.y += window_y - origin_y;
+  return rect;
+}
+}  // namespace
+
 AccessibleRect WidgetExtents(GtkWidget* widget, AtkObject* parent, AtkCoordType coords) {
   if (widget == nullptr || !gtk_widget_get_realized(widget)) return {};
   GtkAllocation allocation;
@@ -25,29 +41,13 @@ AccessibleRect WidgetExtents(GtkWidget* widget, AtkObject* parent, AtkCoordType 
     rect.y = allocation.y;
     window = gtk_widget_get_parent_window(widget);
   }
-  int window_x = 0;
-  int window_y = 0;
-  if (window != nullptr) gdk_window_get_origin(window, &window_x, &window_y);
-  int origin_x = 0;
-  int origin_y = 0;
-  AccessibleOrigin(widget, parent, coords, &origin_x, &origin_y);
-  rect.x += window_x - origin_x;
-  rect.y += window_y - origin_y;
-  return rect;
+  return FromWindow(window, rect, widget, parent, coords);
 }
 
 AccessibleRect WindowRectExtents(GtkWidget* widget, AccessibleRect rect, AtkObject* parent,
                                  AtkCoordType coords) {
   if (widget == nullptr || !gtk_widget_get_realized(widget)) return {};
-  int window_x = 0;
-  int window_y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(widget), &window_x, &window_y);
-  int origin_x = 0;
-  int origin_y = 0;
-  AccessibleOrigin(widget, parent, coords, &origin_x, &origin_y);
-  rect.x += window_x - origin_x;
-  rect.y += window_y - origin_y;
-  return rect;
+  return FromWindow(gtk_widget_get_window(widget), rect, widget, parent, coords);
 }
 
 bool PointInWidgetWindow(GtkWidget* widget, AtkObject* parent, int x, int y, AtkCoordType coords,
