@@ -291,8 +291,35 @@ TEST_F(DBGridTest, EveryColumnKindOnScreen) {
   EXPECT_EQ(logic().DataCell(0, 6).alignment, taCenter);
   EXPECT_EQ(logic().DataCell(0, 2).alignment, taRightJustify);
   Save("every_kind.png");
+
+  // On screen the check boxes sit in the middle of their cells: ticked
+  // (a mark in the text colour inside the box), cleared (empty inside) and
+  // greyed (filled with the insensitive colour).
+  GtkAdjustment* sideways = gtk_range_get_adjustment(GTK_RANGE(grid->HorizontalScrollBar()));
+  gtk_adjustment_set_value(sideways, static_cast<double>(logic().Columns().Left(6)));
+  Pump();
+  const GridGeometry g = logic().Geometry();
+  ASSERT_EQ(g.ColumnX(6), 12);
+  GdkPixbuf* shot = Snapshot();
+  GtkStyle* style = gtk_widget_get_style(cells());
+  const guint32 text = Rgb(style->text[GTK_STATE_NORMAL]);
+  const int centre_x = static_cast<int>(g.ColumnX(6)) + (g.ColumnWidth(6) - 1) / 2;
+  const auto inside_has = [&](int row, guint32 colour) {
+    const int centre_y = g.RowTop(row) + (g.Metrics().row_height - 1) / 2;
+    for (int y = centre_y - 4; y <= centre_y + 4; ++y)
+      for (int x = centre_x - 4; x <= centre_x + 4; ++x)
+        if (Pixel(shot, x, y) == colour) return true;
+    return false;
+  };
+  EXPECT_TRUE(inside_has(0, text));
+  EXPECT_FALSE(inside_has(1, text));
+  EXPECT_TRUE(inside_has(1, Rgb(style->base[GTK_STATE_NORMAL])));
+  EXPECT_FALSE(inside_has(2, text));
+  EXPECT_TRUE(inside_has(2, Rgb(style->bg[GTK_STATE_INSENSITIVE])));
+  g_object_unref(shot);
+
   // The right part of the table, scrolled to.
-  gtk_adjustment_set_value(gtk_range_get_adjustment(GTK_RANGE(grid->HorizontalScrollBar())), 1e9);
+  gtk_adjustment_set_value(sideways, 1e9);
   Pump();
   EXPECT_EQ(logic().HOffset(), logic().Geometry().MaxHOffset());
   EXPECT_GT(logic().HOffset(), 0);
