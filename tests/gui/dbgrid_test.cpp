@@ -91,6 +91,12 @@ class DBGridTest : public gridtest::GridWindowTest {
         if (Pixel(pixbuf, x, y) == 0) return true;
     return false;
   }
+  // Whether every pixel from x0 to x1 on line y has `colour`.
+  static bool LineIsAll(GdkPixbuf* pixbuf, int x0, int x1, int y, guint32 colour) {
+    for (int x = x0; x <= x1; ++x)
+      if (Pixel(pixbuf, x, y) != colour) return false;
+    return true;
+  }
   double VValue() const {
     return gtk_adjustment_get_value(gtk_range_get_adjustment(GTK_RANGE(grid->VerticalScrollBar())));
   }
@@ -118,6 +124,9 @@ TEST_F(DBGridTest, ClickMakesACellCurrentAndPaintsIt) {
   const guint32 selection = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_SELECTED]);
   EXPECT_EQ(Pixel(shot, static_cast<int>(g.ColumnX(1)) + 3, g.RowTop(3) + 3), selection);
   EXPECT_NE(Pixel(shot, static_cast<int>(g.ColumnX(1)) + 3, g.RowTop(4) + 3), selection);
+  // The grid has the focus: a dotted frame just inside the current cell.
+  const int left = static_cast<int>(g.ColumnX(1));
+  EXPECT_FALSE(LineIsAll(shot, left + 2, left + g.ColumnWidth(1) - 3, g.RowTop(3) + 1, selection));
   g_object_unref(shot);
 
   // A double-click is two clicks: the second opens the editor on the cell
@@ -338,8 +347,10 @@ TEST_F(DBGridTest, TableWithoutRowsOnScreen) {
   // The current cell is in the selection colour although the grid has no
   // focus.
   ASSERT_FALSE(gtk_widget_has_focus(cells()));
-  EXPECT_EQ(Pixel(shot, 12 + 3, g.RowTop(0) + 3),
-            Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_SELECTED]));
+  const guint32 selection = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_SELECTED]);
+  EXPECT_EQ(Pixel(shot, 12 + 3, g.RowTop(0) + 3), selection);
+  // Without the focus, no frame.
+  EXPECT_TRUE(LineIsAll(shot, 12 + 2, 12 + g.ColumnWidth(0) - 3, g.RowTop(0) + 1, selection));
   g_object_unref(shot);
   // Closing brings the empty grid back.
   query->Close();
