@@ -273,7 +273,11 @@ void GridController::ClickCell(int row, int column) {
   if (record >= 0) MoveBy(record - dataset_->CurrentIndex());
 }
 
-void GridController::MouseMotion(int x, int /*y*/) {
+void GridController::MouseMotion(int x, int y, bool left_held) {
+  if (!left_held) {
+    if (drag_.kind != DragKind::None) MouseRelease(x, y, MouseButton::Left);
+    return;
+  }
   switch (drag_.kind) {
     case DragKind::Resize: {
       // A press on a border without a drag leaves the width to the rule.

@@ -85,7 +85,9 @@ class GridController {
 
   // [Mouse] in cell-area coordinates.
   void MousePress(int x, int y, MouseButton button);
-  void MouseMotion(int x, int y);
+  // `left_held` false: the left button is up, so a drag whose release went
+  // elsewhere (another window took the pointer) ends here as if released.
+  void MouseMotion(int x, int y, bool left_held = true);
   void MouseRelease(int x, int y, MouseButton button);
   // Whether the pointer would grab a title border for resizing.
   bool OverTitleBorder(int x, int y) const;

@@ -328,11 +328,11 @@ gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* se
   DeliverEvent(self, [&] {
     const int x = static_cast<int>(event->x);
     const int y = static_cast<int>(event->y);
-    self->controller_.MouseMotion(x, y);
+    const bool left_held = (event->state & GDK_BUTTON1_MASK) != 0;
+    self->controller_.MouseMotion(x, y, left_held);
     // The resize pointer over a title border and while resizing.
-    const bool resize = (event->state & GDK_BUTTON1_MASK) != 0
-                            ? self->cursor_is_resize_
-                            : self->controller_.OverTitleBorder(x, y);
+    const bool resize =
+        left_held ? self->cursor_is_resize_ : self->controller_.OverTitleBorder(x, y);
     if (resize == self->cursor_is_resize_) return;
     if (self->resize_cursor_ == nullptr)
       self->resize_cursor_ = gdk_cursor_new(GDK_SB_H_DOUBLE_ARROW);

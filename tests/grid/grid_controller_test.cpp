@@ -354,6 +354,30 @@ TEST_F(GridFixture, TitleDragsResizeAndMoveColumnsOnScreenOnly) {
   EXPECT_EQ(grid.TitleCell(0).text, "name");
 }
 
+TEST_F(GridFixture, DragWhoseReleaseWentElsewhereEndsAtTheNextMotion) {
+  OpenRecords(5);
+  // A title drag: the release went to another window; the first motion
+  // without the button drops the column there, later ones move nothing.
+  const int from_x = CellPoint(0, 0).first;
+  const int to_x = CellPoint(0, 2).first;
+  grid.MousePress(from_x, 5, MouseButton::Left);
+  grid.MouseMotion(from_x + 20, 5);
+  grid.MouseMotion(to_x, 5, /*left_held=*/false);
+  EXPECT_EQ(grid.TitleCell(2).text, "id");
+  grid.MouseMotion(from_x, 5, false);
+  EXPECT_EQ(grid.TitleCell(2).text, "id");
+  EXPECT_EQ(grid.TitleCell(0).text, "name");
+  // A border drag likewise.
+  const GridGeometry g = grid.Geometry();
+  const int border = static_cast<int>(g.ColumnX(0)) + g.ColumnWidth(0) - 1;
+  grid.MousePress(border, 5, MouseButton::Left);
+  grid.MouseMotion(border + 10, 5);
+  grid.MouseMotion(border + 30, 5, false);
+  EXPECT_EQ(grid.Columns().At(0).width, 80 + 30);
+  grid.MouseMotion(border + 100, 5, false);
+  EXPECT_EQ(grid.Columns().At(0).width, 80 + 30);
+}
+
 TEST_F(GridFixture, WheelMovesOneRecordPerNotch) {
   OpenRecords(4);
   grid.Wheel(1);

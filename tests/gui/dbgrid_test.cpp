@@ -250,6 +250,16 @@ TEST_F(DBGridTest, DraggingATitleBorderResizesTheColumn) {
   // The horizontal scroll bar knows the new total width.
   EXPECT_EQ(Upper(grid->HorizontalScrollBar()),
             std::max<double>(logic().Columns().TotalWidth(), g.DataWidth()));
+
+  // A drag whose release went to another window (a modal one took the
+  // pointer) ends at the next motion without the button held.
+  const int moved = border + 45;
+  CellButton(GDK_BUTTON_PRESS, moved, 5);
+  CellMotion(moved + 10, 5);
+  Motion(CellWindow(), moved + 30, 5, 0);
+  EXPECT_EQ(logic().Geometry().ColumnWidth(1), before + 75);
+  Motion(CellWindow(), moved + 200, 5, 0);
+  EXPECT_EQ(logic().Geometry().ColumnWidth(1), before + 75);
 }
 
 TEST_F(DBGridTest, EmptyGridOnScreen) {
