@@ -11,9 +11,7 @@ run_suite() {
   shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  # -noreset: the server must not regenerate (and refuse connections) each time
-  # its last client leaves between two end-to-end tests.
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 

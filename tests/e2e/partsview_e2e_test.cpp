@@ -18,6 +18,9 @@
 #include <string>
 #include <thread>
 
+// After the others: Xlib's macros would clash with theirs.
+#include <X11/Xlib.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,6 +147,23 @@ long GridPixelsChanged(const std::string& before, const std::string& after) {
 
 class PartsviewTest : public testing::Test {
  protected:
+  // The X server resets whenever its last client leaves and refuses
+  // connections meanwhile; holding one connection for the whole suite keeps
+  // it from resetting between the programs a test starts. The first connect
+  // waits out a reset left by the previous test process.
+  static void SetUpTestSuite() {
+    for (int attempt = 0; attempt < 100 && keeper == nullptr; ++attempt) {
+      keeper = XOpenDisplay(nullptr);
+      if (keeper == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(keeper, nullptr) << "no X server at DISPLAY";
+  }
+  static void TearDownTestSuite() {
+    if (keeper != nullptr) XCloseDisplay(keeper);
+    keeper = nullptr;
+  }
+  static inline Display* keeper = nullptr;
+
   void SetUp() override {
     char pattern[] = "/tmp/pv-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
