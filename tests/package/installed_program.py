@@ -80,7 +80,12 @@ def main():
         count = db.execute("SELECT count(*) FROM bauteil").fetchone()[0]
         names = [row[1] for row in db.execute("PRAGMA table_info('bauteil')")]
         db.close()
-        wait_for("the rows after the press", lambda: table.nRows > 0)
+        # The rows, or a dialog that says why not.
+        wait_for("the rows after the press", lambda: table.nRows > 0 or windows(
+            pyatspi.ROLE_ALERT))
+        for dialog in windows(pyatspi.ROLE_ALERT):
+            texts = [a.name for a in walk(dialog) if a.getRole() == pyatspi.ROLE_LABEL]
+            raise SystemExit("FAIL: a dialog instead of rows: %r" % texts)
         titles = [table.getColumnHeader(c).name for c in range(table.nColumns)]
         print("rows %d, columns: %s" % (table.nRows, ", ".join(titles)))
         print("first row:", [table.getAccessibleAt(0, c).name for c in range(3)])

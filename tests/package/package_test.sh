@@ -130,12 +130,17 @@ step_run() {
   [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display"; exit 1; }
   local deb
   deb=$(the_deb) || exit 1
-  if ! unshare --mount --propagation private true 2>/dev/null; then
-    echo "SKIPPED: no rights for a private mount namespace (run as root)"
-    exit 77
-  fi
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
+  # What the system view needs of the machine: a private mount namespace,
+  # an overlay and a whiteout in it.
+  mkdir -p "$work/probe/a" "$work/probe/b" "$work/probe/view"
+  if ! unshare --mount --propagation private sh -c "mknod '$work/probe/a/x' c 0 0 &&
+      mount -t overlay overlay -o lowerdir='$work/probe/a:$work/probe/b' '$work/probe/view'" \
+      2>"$work/probe.err"; then
+    echo "SKIPPED: no private mount namespace with an overlay here (needs root): $(cat "$work/probe.err")"
+    exit 77
+  fi
   dpkg-deb -x "$deb" "$work/root"
   for mode in with-link without-link; do
     echo "=== the installed program, $mode"
