@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target partsview package_documents
+cmake --build build -j"$(nproc)" --target partsview_installed package_documents
+rm -f build/package/partsview_*.deb
 cpack --config build/CPackConfig.cmake -B build/package >/dev/null
 mv build/package/partsview_*.deb .
 ls partsview_*.deb
