@@ -13,7 +13,7 @@
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
-#include "toolkit/GridAccessibility.h"
+#include "toolkit/a11y/GridAccessibility.h"
 #include "toolkit/PangoTextMeasurer.h"
 
 class TDataSource;

@@ -6,7 +6,7 @@
 //   [SECTION] AtkTable
 //   [SECTION] AtkSelection
 //   [SECTION] News
-#include "toolkit/GridAccessible.h"
+#include "toolkit/a11y/GridAccessible.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "grid/DrawableText.h"
-#include "toolkit/AccessibleExtents.h"
+#include "toolkit/a11y/AccessibleExtents.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/EventDelivery.h"
-#include "toolkit/GridCellAccessible.h"
+#include "toolkit/a11y/GridCellAccessible.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 //   [SECTION] AtkComponent
 //   [SECTION] AtkTableCell
 //   [SECTION] Interface for the table
-#include "toolkit/GridCellAccessible.h"
+#include "toolkit/a11y/GridCellAccessible.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "grid/DrawableText.h"
-#include "toolkit/AccessibleExtents.h"
+#include "toolkit/a11y/AccessibleExtents.h"
 #include "toolkit/DBGrid.h"
 #include "toolkit/EventDelivery.h"
-#include "toolkit/GridAccessible.h"
+#include "toolkit/a11y/GridAccessible.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Index
 //   [SECTION] Widget types that hand out the table object
 //   [SECTION] The link
-#include "toolkit/GridAccessibility.h"
+#include "toolkit/a11y/GridAccessibility.h"
 
 #include "toolkit/DBGrid.h"
 #include "toolkit/EventDelivery.h"
-#include "toolkit/GridAccessible.h"
+#include "toolkit/a11y/GridAccessible.h"
 
 namespace {
 
