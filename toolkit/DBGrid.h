@@ -18,7 +18,7 @@
 
 class TDataSource;
 
-class TDBGrid : public TControl {
+class TDBGrid : public TControl, private GridClient, private AccessibleGrid {
  public:
   explicit TDBGrid(TComponent* owner);
   ~TDBGrid() override;
@@ -45,17 +45,14 @@ class TDBGrid : public TControl {
   // both scroll bars, a single-line border.
 
   // The grid's logic: columns, current cell, cell contents, navigation.
-  GridController& Grid() { return controller_; }
+  GridController& Grid() override { return controller_; }
   const GridController& Grid() const { return controller_; }
-  // Called after the grid's own handling of each event (for observers such
-  // as an accessibility object).
-  void SetObserverHooks(GridHooks hooks) { observer_ = std::move(hooks); }
 
   // Parts of the widget, once Handle() exists (for tests and observers).
-  GtkWidget* CellArea() const { return cells_; }
+  GtkWidget* CellArea() const override { return cells_; }
   GtkWidget* VerticalScrollBar() const { return vscroll_; }
   GtkWidget* HorizontalScrollBar() const { return hscroll_; }
-  GtkWidget* Editor() const { return editor_; }
+  GtkWidget* Editor() const override { return editor_; }
 
   // Paints the visible cells onto `drawable` (the cell area's window when
   // exposed, or an off-screen pixmap of the cell area's size); `area` limits
@@ -69,11 +66,15 @@ class TDBGrid : public TControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void InstallHooks();
+  // The grid logic's news.
+  void ViewChanged() override;
+  void EditorChanged() override;
+
+  TControl& GridControl() override { return *this; }
+
   void UpdateFont();
   void SyncScrollBars();
   void SyncEditor();
-  void ViewChanged();
   // The thumb drag is over (its button let go, or GTK+ gave it up): the
   // record moves to where the thumb stands.
   void EndThumbDrag();
@@ -104,7 +105,6 @@ class TDBGrid : public TControl {
   PangoTextMeasurer measurer_;
   GridController controller_;
   GridDataLink link_;
-  GridHooks observer_;
   std::string color_ = "clWindow";
 
   GtkWidget* cells_ = nullptr;  // GtkFixed with its own window: cells + editor
@@ -117,7 +117,7 @@ class TDBGrid : public TControl {
   bool thumb_released_ = false;  // from a thumb's release to the next press
   guint bar_button_ = 0;         // the button held down on the vertical bar
   bool cursor_is_resize_ = false;
-  // Last: it follows the members above through the observer hooks and goes
-  // first.
+  // Last, so that it goes first: its table object reads the members above
+  // until then.
   GridAccessibility accessibility_{*this};
 };

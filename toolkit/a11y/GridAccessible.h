@@ -11,38 +11,16 @@
 // cell costs the same for ten records as for millions. The row count stops
 // where child indexes would no longer fit an int.
 //
-// The object reads everything from the grid when asked, and tells readers
-// what changed through the News functions, which the grid's observer calls.
+// The object reads everything from the grid when asked; it is a client of
+// the grid's logic and tells readers what changed.
 #pragma once
 
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
-#include <cstdint>
-
-class TDBGrid;
+#include "toolkit/a11y/AccessibleGrid.h"
 
 // The table object of `grid`, whose outer widget is `widget`.
-AtkObject* GridAccessibleNew(TDBGrid& grid, GtkWidget* widget);
+AtkObject* GridAccessibleNew(AccessibleGrid& grid, GtkWidget* widget);
 // The grid is going away: from now on the object is an empty, defunct table.
 void GridAccessibleDetach(AtkObject* table);
-
-// [News] from the grid; each tells readers what they need to hear.
-// Something visible changed: counts, column order, scrolling or focus.
-void GridAccessibleViewChanged(AtkObject* table);
-void GridAccessibleCurrentCellChanged(AtkObject* table);
-// The data set opened or closed.
-void GridAccessibleModelChanged(AtkObject* table);
-void GridAccessibleFocusGained(AtkObject* table);
-void GridAccessibleEditorChanged(AtkObject* table);
-
-// [For the cells]
-// The grid behind the table; null once it went away.
-TDBGrid* GridAccessibleGrid(AtkObject* table);
-int GridAccessibleRowCount(AtkObject* table);
-int GridAccessibleColumnCount(AtkObject* table);
-// The cell of `record` in `column`, or the column's header for record -1
-// (a new reference); null when out of range.
-AtkObject* GridAccessibleRefCell(AtkObject* table, int64_t record, int column);
-// A cell object of this table is being finalized.
-void GridAccessibleForgetCell(AtkObject* table, AtkObject* cell);
