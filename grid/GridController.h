@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "grid/CellContent.h"
+#include "grid/GridClient.h"
 #include "grid/GridColumns.h"
 #include "grid/GridGeometry.h"
-#include "grid/GridClient.h"
 #include "grid/GridInput.h"
 #include "grid/TextMeasurer.h"
 

@@ -13,12 +13,12 @@
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
-#include "toolkit/a11y/GridAccessibility.h"
 #include "toolkit/PangoTextMeasurer.h"
+#include "toolkit/a11y/GridAccessibility.h"
 
 class TDataSource;
 
-class TDBGrid : public TControl, private GridClient, private AccessibleGrid {
+class TDBGrid : public TControl, private GridClient {
  public:
   explicit TDBGrid(TComponent* owner);
   ~TDBGrid() override;
@@ -45,14 +45,14 @@ class TDBGrid : public TControl, private GridClient, private AccessibleGrid {
   // both scroll bars, a single-line border.
 
   // The grid's logic: columns, current cell, cell contents, navigation.
-  GridController& Grid() override { return controller_; }
+  GridController& Grid() { return controller_; }
   const GridController& Grid() const { return controller_; }
 
   // Parts of the widget, once Handle() exists (for tests and observers).
-  GtkWidget* CellArea() const override { return cells_; }
+  GtkWidget* CellArea() const { return cells_; }
   GtkWidget* VerticalScrollBar() const { return vscroll_; }
   GtkWidget* HorizontalScrollBar() const { return hscroll_; }
-  GtkWidget* Editor() const override { return editor_; }
+  GtkWidget* Editor() const { return editor_; }
 
   // Paints the visible cells onto `drawable` (the cell area's window when
   // exposed, or an off-screen pixmap of the cell area's size); `area` limits
@@ -69,8 +69,6 @@ class TDBGrid : public TControl, private GridClient, private AccessibleGrid {
   // The grid logic's news.
   void ViewChanged() override;
   void EditorChanged() override;
-
-  TControl& GridControl() override { return *this; }
 
   void UpdateFont();
   void SyncScrollBars();
@@ -117,7 +115,8 @@ class TDBGrid : public TControl, private GridClient, private AccessibleGrid {
   bool thumb_released_ = false;  // from a thumb's release to the next press
   guint bar_button_ = 0;         // the button held down on the vertical bar
   bool cursor_is_resize_ = false;
-  // Last, so that it goes first: its table object reads the members above
-  // until then.
-  GridAccessibility accessibility_{*this};
+  // Last, so that they go first: the accessibility's table object reads the
+  // members above until then.
+  AccessibleGrid accessible_parts_{*this, controller_, cells_, editor_};
+  GridAccessibility accessibility_{accessible_parts_};
 };

@@ -115,5 +115,5 @@ void GridAccessibility::Forget() {
 
 void GridAccessibility::OnFrameDestroyed(GtkWidget*, GridAccessibility* self) {
   // A later widget of the grid gets a table object of its own.
-  DeliverEvent(&self->grid_.GridControl(), [&] { self->Forget(); });
+  DeliverEvent(&self->grid_.Control(), [&] { self->Forget(); });
 }

@@ -115,8 +115,8 @@ GtkWidget* WidgetOf(gpointer table) {
 // [SECTION] Counts, cells and the cache
 
 int ColumnCount(const TableState& state) {
-  if (state.grid == nullptr || !state.grid->Grid().Showing()) return 0;
-  return state.grid->Grid().Columns().Count();
+  if (state.grid == nullptr || !state.grid->Logic().Showing()) return 0;
+  return state.grid->Logic().Columns().Count();
 }
 
 int RowCount(const TableState& state) {
@@ -124,12 +124,12 @@ int RowCount(const TableState& state) {
   if (columns == 0) return 0;
   // Child indexes are ints: headers, every cell, and the editor must fit.
   const int64_t limit = (std::numeric_limits<int>::max() - 1) / columns - 1;
-  return static_cast<int>(std::min(state.grid->Grid().RecordCount(), limit));
+  return static_cast<int>(std::min(state.grid->Logic().RecordCount(), limit));
 }
 
 bool EditorShown(const TableState& state) {
-  return state.grid != nullptr && state.grid->Grid().EditorOpen() &&
-         state.grid->Editor() != nullptr;
+  return state.grid != nullptr && state.grid->Logic().EditorOpen() &&
+         state.grid->EditorWidget() != nullptr;
 }
 
 // Headers and cells, without the editor.
@@ -140,7 +140,7 @@ int CellChildren(const TableState& state) {
 
 CellKey CurrentCell(const TableState& state) {
   if (state.grid == nullptr) return kNoCell;
-  const GridController& grid = state.grid->Grid();
+  const GridController& grid = state.grid->Logic();
   const CellKey key{grid.CurrentRecord(), grid.CurrentColumn()};
   if (key.record < 0 || key.column < 0 || key.record >= RowCount(state)) return kNoCell;
   return key;
@@ -201,12 +201,13 @@ void DropCells(TableState& state) {
 std::vector<const TField*> ColumnOrder(const TableState& state) {
   std::vector<const TField*> order;
   if (ColumnCount(state) == 0) return order;
-  for (const GridColumn& column : state.grid->Grid().Columns().All()) order.push_back(column.field);
+  for (const GridColumn& column : state.grid->Logic().Columns().All())
+    order.push_back(column.field);
   return order;
 }
 
 std::string Title(const TableState& state, int column) {
-  const std::string& title = state.grid->Grid().Columns().At(column).title;
+  const std::string& title = state.grid->Logic().Columns().At(column).title;
   return DrawableText(title, title.size());
 }
 
@@ -219,7 +220,7 @@ void pv_grid_accessible_init(PvGridAccessible* self) {
 
 void Finalize(GObject* object) {
   TableState* state = reinterpret_cast<PvGridAccessible*>(object)->state;
-  if (state->grid != nullptr) state->grid->Grid().RemoveClient(state);
+  if (state->grid != nullptr) state->grid->Logic().RemoveClient(state);
   DropCells(*state);
   delete state;
   G_OBJECT_CLASS(pv_grid_accessible_parent_class)->finalize(object);
@@ -257,7 +258,7 @@ AtkObject* RefChild(AtkObject* object, gint index) {
     if (index < CellChildren(state))
       return RefCell(object, state, {index / columns - 1, index % columns});
     if (index == CellChildren(state) && EditorShown(state))
-      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->Editor())));
+      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
     return static_cast<AtkObject*>(nullptr);
   });
 }
@@ -279,7 +280,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
     if (gtk_widget_get_mapped(widget)) atk_state_set_add_state(states, ATK_STATE_SHOWING);
   }
-  if (state.grid->Grid().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  if (state.grid->Logic().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   // Readers must not walk the children: there may be millions.
   atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
   return states;
@@ -314,19 +315,19 @@ AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoor
   AtkObject* object = ATK_OBJECT(component);
   TableState& state = StateOf(object);
   return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid& widget) {
-    const GridController& grid = widget.Grid();
+    const GridController& grid = widget.Logic();
     AtkObject* none = nullptr;
-    GtkWidget* area = state.grid->CellArea();
+    GtkWidget* area = state.grid->CellWidget();
     int ax = 0;
     int ay = 0;
     if (!PointInWidgetWindow(area, atk_object_get_parent(object), x, y, coords, &ax, &ay))
       return none;
     if (EditorShown(state)) {
       GtkAllocation editor;
-      gtk_widget_get_allocation(state.grid->Editor(), &editor);
+      gtk_widget_get_allocation(state.grid->EditorWidget(), &editor);
       if (ax >= editor.x && ax < editor.x + editor.width && ay >= editor.y &&
           ay < editor.y + editor.height)
-        return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->Editor())));
+        return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
     }
     const GridHit hit = grid.Geometry().HitTest(ax, ay);
     if (hit.area == GridArea::Title) return RefCell(object, state, {kHeaderRecord, hit.column});
@@ -339,8 +340,8 @@ AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoor
 gboolean GrabFocus(AtkComponent* component) {
   const TableState& state = StateOf(component);
   return GuardedAnswer(state.grid, FALSE, [&](AccessibleGrid&) -> gboolean {
-    if (!state.grid->GridControl().CanFocus()) return FALSE;
-    state.grid->GridControl().SetFocus();
+    if (!state.grid->Control().CanFocus()) return FALSE;
+    state.grid->Control().SetFocus();
     return TRUE;
   });
 }
@@ -567,7 +568,7 @@ void SyncFocus(AtkObject* table, TableState& state, const GridController& grid) 
 // difference: columns and rows, scrolling, focus.
 void Sync(AtkObject* table, TableState& state) {
   if (state.grid == nullptr) return;
-  const GridController& grid = state.grid->Grid();
+  const GridController& grid = state.grid->Logic();
   SyncShape(table, state);
   SyncScrolling(table, state, grid);
   SyncFocus(table, state, grid);
@@ -607,12 +608,12 @@ void TableState::FocusGained() {
 
 void TableState::EditorChanged() {
   Sync(object, *this);
-  GtkWidget* editor = grid != nullptr ? grid->Editor() : nullptr;
+  GtkWidget* editor = grid != nullptr ? grid->EditorWidget() : nullptr;
   if (editor == nullptr) return;
   AtkObject* entry = gtk_widget_get_accessible(editor);
   const bool open = EditorShown(*this);
   // The editor shows the current cell's text; its column names it.
-  const int column = grid->Grid().CurrentColumn();
+  const int column = grid->Logic().CurrentColumn();
   if (open && column >= 0 && column < ColumnCount(*this))
     atk_object_set_name(entry, Title(*this, column).c_str());
   if (open == editor_open) return;
@@ -654,12 +655,12 @@ AtkObject* GridAccessibleNew(AccessibleGrid& grid, GtkWidget* widget) {
   state.order = ColumnOrder(state);
   state.rows = RowCount(state);
   for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
-  state.top = grid.Grid().TopRecord();
-  state.h_offset = grid.Grid().HOffset();
-  state.focused = grid.Grid().Focused();
+  state.top = grid.Logic().TopRecord();
+  state.h_offset = grid.Logic().HOffset();
+  state.focused = grid.Logic().Focused();
   state.active = CurrentCell(state);
   state.editor_open = EditorShown(state);
-  grid.Grid().AddClient(&state);
+  grid.Logic().AddClient(&state);
   return table;
 }
 
@@ -667,7 +668,7 @@ void GridAccessibleDetach(AtkObject* table) {
   if (!IsTable(table)) return;
   TableState& state = StateOf(table);
   if (state.grid == nullptr) return;
-  state.grid->Grid().RemoveClient(&state);
+  state.grid->Logic().RemoveClient(&state);
   state.grid = nullptr;
   gtk_accessible_set_widget(GTK_ACCESSIBLE(table), nullptr);
   DropCells(state);

@@ -20,7 +20,7 @@ namespace {
 // [SECTION] Type
 
 struct CellState {
-  AtkObject* table = nullptr;  // weak: nulled when the table goes
+  AtkObject* table = nullptr;      // weak: nulled when the table goes
   GridCellTable* owner = nullptr;  // valid while `table` is set
   int64_t record = kHeaderRecord;
   int column = 0;
@@ -109,9 +109,9 @@ AccessibleRect AreaRect(const GridController& grid, const CellState& state) {
 }
 
 bool OnScreen(AccessibleGrid& grid, const CellState& state) {
-  GtkWidget* area = grid.CellArea();
+  GtkWidget* area = grid.CellWidget();
   if (area == nullptr || !gtk_widget_get_mapped(area)) return false;
-  const GridController& logic = grid.Grid();
+  const GridController& logic = grid.Logic();
   const auto [first, last] = logic.Geometry().VisibleColumns();
   if (state.column < first || state.column >= last) return false;
   if (IsHeader(state)) return true;
@@ -124,7 +124,7 @@ bool OnScreen(AccessibleGrid& grid, const CellState& state) {
 const gchar* GetName(AtkObject* object) {
   CellState& state = StateOf(object);
   state.name = GuardedAnswer(LiveGrid(state), std::string(), [&](AccessibleGrid& grid) {
-    const GridController& logic = grid.Grid();
+    const GridController& logic = grid.Logic();
     // A check box shows no text, so it has no name.
     if (ShowsCheckBox(logic, state)) return std::string();
     const std::string text = IsHeader(state) ? logic.Columns().At(state.column).title
@@ -150,7 +150,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* states = atk_state_set_new();
   const CellState& state = StateOf(object);
   const bool live = GuardedAnswer(LiveGrid(state), false, [&](AccessibleGrid& grid) {
-    const GridController& logic = grid.Grid();
+    const GridController& logic = grid.Logic();
     for (AtkStateType s :
          {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_TRANSIENT})
       atk_state_set_add_state(states, s);
@@ -195,9 +195,11 @@ void pv_grid_cell_accessible_class_init(PvGridCellAccessibleClass* klass) {
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
                 AtkCoordType coords) {
   const CellState& state = StateOf(component);
-  const AccessibleRect rect = GuardedAnswer(LiveGrid(state), AccessibleRect{}, [&](AccessibleGrid& grid) {
-    return WindowRectExtents(grid.CellArea(), AreaRect(grid.Grid(), state), state.table, coords);
-  });
+  const AccessibleRect rect =
+      GuardedAnswer(LiveGrid(state), AccessibleRect{}, [&](AccessibleGrid& grid) {
+        return WindowRectExtents(grid.CellWidget(), AreaRect(grid.Logic(), state), state.table,
+                                 coords);
+      });
   *x = rect.x;
   *y = rect.y;
   *width = rect.width;
@@ -282,7 +284,8 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, GridCellTable& owner, int64_t
   cell->role = ATK_ROLE_TABLE_CELL;
   if (IsHeader(state))
     cell->role = ATK_ROLE_TABLE_COLUMN_HEADER;
-  else if (AccessibleGrid* grid = LiveGrid(state); grid != nullptr && ShowsCheckBox(grid->Grid(), state))
+  else if (AccessibleGrid* grid = LiveGrid(state);
+           grid != nullptr && ShowsCheckBox(grid->Logic(), state))
     cell->role = ATK_ROLE_CHECK_BOX;
   cell->layer = ATK_LAYER_WIDGET;
   return cell;

@@ -12,6 +12,6 @@ template <class T, class Work>
 T GuardedAnswer(AccessibleGrid* grid, T fallback, Work&& work) {
   if (grid == nullptr) return fallback;
   T result = fallback;
-  DeliverEvent(&grid->GridControl(), [&] { result = work(*grid); });
+  DeliverEvent(&grid->Control(), [&] { result = work(*grid); });
   return result;
 }
