@@ -11,6 +11,16 @@ bool IsSqliteProtocol(const std::string& protocol) {
   return protocol == "sqlite" || protocol == "sqlite-3";
 }
 
+// Runs one connect-time statement; throws the engine error, with the
+// engine's message when it gave one.
+void Exec(const SqliteApi& api, sqlite3* db, const std::string& sql) {
+  char* text = nullptr;
+  const int rc = api.exec(db, sql.c_str(), nullptr, nullptr, &text);
+  const SqliteMessage message(text, SqliteMessageFreer{&api});
+  if (rc == SQLITE_OK) return;
+  throw message != nullptr ? SqliteError(rc, message.get()) : SqliteError(rc);
+}
+
 }  // namespace
 
 TZConnection::TZConnection(TComponent* owner) : TComponent(owner) {}
@@ -35,37 +45,21 @@ void TZConnection::Connect() {
 
   const SqliteApi& api = SqliteLibrary::Load(SqliteLibrary::CandidateNames(library_location_));
 
-  sqlite3* handle = nullptr;
-  int rc = api.open(database_.c_str(), &handle);
+  sqlite3* opened = nullptr;
+  const int rc = api.open(database_.c_str(), &opened);
+  SqliteDatabase handle(opened, SqliteDatabaseCloser{&api});
   if (handle == nullptr) throw SqliteError(SQLITE_ERROR);
   // A file that cannot be opened or created: the engine hands back a handle
   // on which every statement would only report misuse, so its own code
   // ("unable to open database file") is the one worth showing.
-  if (rc != SQLITE_OK) {
-    api.close(handle);
-    throw SqliteError(rc);
-  }
-  api_ = &api;
-  handle_ = handle;
+  if (rc != SQLITE_OK) throw SqliteError(rc);
 
-  ExecOrClose("PRAGMA encoding = '" + ClientCharacterSet() + "'");
-  ExecOrClose("PRAGMA show_datatypes = ON");
-  if (isolation_ != tiNone) ExecOrClose("BEGIN TRANSACTION");
-}
-
-void TZConnection::ExecOrClose(const std::string& sql) {
-  char* engine_message = nullptr;
-  int rc = api_->exec(handle_, sql.c_str(), nullptr, nullptr, &engine_message);
-  if (rc == SQLITE_OK) {
-    if (engine_message != nullptr) api_->free(engine_message);
-    return;
-  }
-  EZSQLException error =
-      engine_message != nullptr ? SqliteError(rc, engine_message) : SqliteError(rc);
-  if (engine_message != nullptr) api_->free(engine_message);
-  api_->close(handle_);
-  handle_ = nullptr;
-  throw error;
+  // The handle becomes the connection's only when every connect-time
+  // statement has run; a failing one closes it on the way out.
+  Exec(api, handle.get(), "PRAGMA encoding = '" + ClientCharacterSet() + "'");
+  Exec(api, handle.get(), "PRAGMA show_datatypes = ON");
+  if (isolation_ != tiNone) Exec(api, handle.get(), "BEGIN TRANSACTION");
+  handle_ = std::move(handle);
 }
 
 void TZConnection::Disconnect() {
@@ -73,8 +67,7 @@ void TZConnection::Disconnect() {
   // A copy: a client may unregister while it closes.
   std::vector<TZConnectionClient*> clients = clients_;
   for (TZConnectionClient* client : clients) client->ConnectionClosing();
-  api_->close(handle_);
-  handle_ = nullptr;
+  handle_.reset();
   descriptions_.clear();
 }
 

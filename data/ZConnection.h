@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "data/SqliteHandles.h"
 #include "data/SqliteLibrary.h"
 #include "data/TableDescription.h"
 
@@ -102,8 +103,8 @@ class TZConnection : public TComponent {
   std::string ClientCharacterSet() const;
 
   // For the driver's statements; valid while connected.
-  sqlite3* Handle() const { return handle_; }
-  const SqliteApi& Api() const { return *api_; }
+  sqlite3* Handle() const { return handle_.get(); }
+  const SqliteApi& Api() const { return *handle_.get_deleter().api; }
 
   // Table descriptions read on this connection, by their key; nullptr when
   // none is kept under `key`.
@@ -114,9 +115,6 @@ class TZConnection : public TComponent {
   void RemoveClient(TZConnectionClient* client);
 
  private:
-  // Runs one connect-time statement; on failure closes the handle and throws.
-  void ExecOrClose(const std::string& sql);
-
   std::string protocol_;
   std::string database_;
   int port_ = 0;
@@ -130,8 +128,7 @@ class TZConnection : public TComponent {
   bool sql_hour_glass_ = false;
   bool use_metadata_ = true;
 
-  const SqliteApi* api_ = nullptr;
-  sqlite3* handle_ = nullptr;
+  SqliteDatabase handle_;
   std::map<std::string, TableDescription> descriptions_;
   std::vector<TZConnectionClient*> clients_;
 };

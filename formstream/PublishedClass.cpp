@@ -15,10 +15,3 @@ const TPublishedClass::PublishedMethod* TPublishedClass::FindMethod(std::string_
       if (SameName(method.name, name)) return &method;
   return nullptr;
 }
-
-std::vector<const TPublishedClass::PublishedField*> TPublishedClass::AllFields() const {
-  std::vector<const PublishedField*> fields;
-  if (parent_ != nullptr) fields = parent_->AllFields();
-  for (const PublishedField& field : fields_) fields.push_back(&field);
-  return fields;
-}

@@ -58,8 +58,6 @@ class TPublishedClass {
 
   const PublishedField* FindField(std::string_view name) const;
   const PublishedMethod* FindMethod(std::string_view name) const;
-  // Every field of every level, base levels first.
-  std::vector<const PublishedField*> AllFields() const;
 
  private:
   std::string name_;

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   libsqlite3-dev sqlite3
   libgtk2.0-dev
   xvfb xauth xdotool x11-utils imagemagick

@@ -6,19 +6,28 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
+# Configures and builds `dir` with the given settings, then runs its tests;
+# with `label` set, only the tests of that label.
 run_suite() {
   local dir=$1
   shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 ${label:+-L "$label"}
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${PARTSVIEW_SKIP_SANITIZE:-0}" != 1 ]; then
-  # GTK+ and GLib keep caches for the life of the process; leaks are not checked.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DPARTSVIEW_SANITIZE=ON -DPARTSVIEW_BENCH=OFF
+  # One sanitizer build in two steps: first without GTK, which shows that
+  # the data side builds and passes on its own, then with it, which adds
+  # the GTK parts and runs their tests. Leaks are checked in every test but
+  # the GTK ones, whose test properties turn the check off.
+  export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  sanitize=(-DCMAKE_BUILD_TYPE=Debug -DPARTSVIEW_SANITIZE=ON -DPARTSVIEW_BENCH=OFF)
+  run_suite build-asan "${sanitize[@]}" -DPARTSVIEW_GUI=OFF
+  label=gtk run_suite build-asan "${sanitize[@]}" -DPARTSVIEW_GUI=ON
+else
+  run_suite build-nogui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARTSVIEW_GUI=OFF -DPARTSVIEW_BENCH=OFF
 fi
 echo "All tests passed."

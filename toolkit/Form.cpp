@@ -122,8 +122,8 @@ void TForm::Release() {
 
 void TForm::SetIconImages(const IconImage* small, const IconImage* large) {
   GList* list = nullptr;
-  if (small != nullptr) list = g_list_append(list, small->pixbuf);
-  if (large != nullptr && large != small) list = g_list_append(list, large->pixbuf);
+  if (small != nullptr) list = g_list_append(list, small->pixbuf.get());
+  if (large != nullptr && large != small) list = g_list_append(list, large->pixbuf.get());
   gtk_window_set_icon_list(Window(), list);
   g_list_free(list);
 }

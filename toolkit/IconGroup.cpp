@@ -20,25 +20,29 @@ uint32_t ReadLE(std::string_view bytes, size_t offset, int width) {
   throw Exception("icon group: " + what);
 }
 
-GdkPixbuf* DecodePng(std::string_view data) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+struct GErrorFree {
+  void operator()(GError* error) const noexcept { g_error_free(error); }
+};
+
+GObjectPtr<GdkPixbuf> DecodePng(std::string_view data) {
+  const GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
   GError* error = nullptr;
-  const bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()),
-                                          data.size(), &error) &&
-                  gdk_pixbuf_loader_close(loader, &error);
-  GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (pixbuf != nullptr) g_object_ref(pixbuf);
-  if (!ok) gdk_pixbuf_loader_close(loader, nullptr);
-  g_object_unref(loader);
-  const std::string message = error != nullptr ? error->message : "no image";
-  if (error != nullptr) g_error_free(error);
-  if (pixbuf == nullptr) Malformed("PNG image: " + message);
+  const bool ok =
+      gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(data.data()),
+                              data.size(), &error) &&
+      gdk_pixbuf_loader_close(loader.get(), &error);
+  const std::unique_ptr<GError, GErrorFree> failure(error);
+  if (!ok) gdk_pixbuf_loader_close(loader.get(), nullptr);
+  GObjectPtr<GdkPixbuf> pixbuf =
+      ok ? TakeReference(gdk_pixbuf_loader_get_pixbuf(loader.get())) : nullptr;
+  if (pixbuf == nullptr)
+    Malformed("PNG image: " + std::string(failure ? failure->message : "no image"));
   return pixbuf;
 }
 
 // A 32-bit BGRA bitmap, rows bottom-up, its height doubled for the mask
 // that follows (the alpha channel makes the mask redundant).
-GdkPixbuf* DecodeBitmap(std::string_view data, int width, int height) {
+GObjectPtr<GdkPixbuf> DecodeBitmap(std::string_view data, int width, int height) {
   if (data.size() < 40) Malformed("bitmap header cut short");
   const uint32_t header_size = ReadLE(data, 0, 4);
   const int32_t bmp_width = static_cast<int32_t>(ReadLE(data, 4, 4));
@@ -51,9 +55,9 @@ GdkPixbuf* DecodeBitmap(std::string_view data, int width, int height) {
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (header_size > data.size() || data.size() - header_size < pixels * 4)
     Malformed("bitmap pixels cut short");
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
-  guchar* out = gdk_pixbuf_get_pixels(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height));
+  guchar* out = gdk_pixbuf_get_pixels(pixbuf.get());
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
   const auto* in = reinterpret_cast<const unsigned char*>(data.data()) + header_size;
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = in + static_cast<size_t>(height - 1 - y) * width * 4;
@@ -70,47 +74,27 @@ GdkPixbuf* DecodeBitmap(std::string_view data, int width, int height) {
 }  // namespace
 
 IconGroup::IconGroup(std::string_view bytes) {
-  try {
-    if (bytes.size() < 6 || ReadLE(bytes, 0, 2) != 0 || ReadLE(bytes, 2, 2) != 1)
-      Malformed("no icon directory");
-    const size_t count = ReadLE(bytes, 4, 2);
-    if (bytes.size() < 6 + count * 16) Malformed("icon directory cut short");
-    for (size_t i = 0; i < count; ++i) {
-      const size_t entry = 6 + i * 16;
-      const int width =
-          ReadLE(bytes, entry, 1) == 0 ? 256 : static_cast<int>(ReadLE(bytes, entry, 1));
-      const int height =
-          ReadLE(bytes, entry + 1, 1) == 0 ? 256 : static_cast<int>(ReadLE(bytes, entry + 1, 1));
-      const size_t size = ReadLE(bytes, entry + 8, 4);
-      const size_t offset = ReadLE(bytes, entry + 12, 4);
-      if (offset > bytes.size() || size > bytes.size() - offset)
-        Malformed("image " + std::to_string(i) + " lies outside the data");
-      const std::string_view data = bytes.substr(offset, size);
-      const bool png = data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0;
-      GdkPixbuf* pixbuf = png ? DecodePng(data) : DecodeBitmap(data, width, height);
-      images_.push_back({gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf), pixbuf});
-    }
-  } catch (...) {
-    Clear();
-    throw;
+  if (bytes.size() < 6 || ReadLE(bytes, 0, 2) != 0 || ReadLE(bytes, 2, 2) != 1)
+    Malformed("no icon directory");
+  const size_t count = ReadLE(bytes, 4, 2);
+  if (bytes.size() < 6 + count * 16) Malformed("icon directory cut short");
+  for (size_t i = 0; i < count; ++i) {
+    const size_t entry = 6 + i * 16;
+    const int width =
+        ReadLE(bytes, entry, 1) == 0 ? 256 : static_cast<int>(ReadLE(bytes, entry, 1));
+    const int height =
+        ReadLE(bytes, entry + 1, 1) == 0 ? 256 : static_cast<int>(ReadLE(bytes, entry + 1, 1));
+    const size_t size = ReadLE(bytes, entry + 8, 4);
+    const size_t offset = ReadLE(bytes, entry + 12, 4);
+    if (offset > bytes.size() || size > bytes.size() - offset)
+      Malformed("image " + std::to_string(i) + " lies outside the data");
+    const std::string_view data = bytes.substr(offset, size);
+    const bool png = data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0;
+    GObjectPtr<GdkPixbuf> pixbuf = png ? DecodePng(data) : DecodeBitmap(data, width, height);
+    const int pixbuf_width = gdk_pixbuf_get_width(pixbuf.get());
+    const int pixbuf_height = gdk_pixbuf_get_height(pixbuf.get());
+    images_.push_back({pixbuf_width, pixbuf_height, std::move(pixbuf)});
   }
-}
-
-IconGroup::~IconGroup() {
-  Clear();
-}
-
-IconGroup& IconGroup::operator=(IconGroup&& other) noexcept {
-  if (this != &other) {
-    Clear();
-    images_ = std::move(other.images_);
-  }
-  return *this;
-}
-
-void IconGroup::Clear() {
-  for (IconImage& image : images_) g_object_unref(image.pixbuf);
-  images_.clear();
 }
 
 const IconImage* IconGroup::BestFit(int size) const {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/GObjectPtr.h"
+
 struct IconImage {
   int width = 0;
   int height = 0;
-  GdkPixbuf* pixbuf = nullptr;  // owned by the IconGroup
+  GObjectPtr<GdkPixbuf> pixbuf;
 };
 
 class IconGroup {
@@ -19,11 +21,6 @@ class IconGroup {
   IconGroup() = default;
   // Throws Exception naming what is malformed.
   explicit IconGroup(std::string_view bytes);
-  ~IconGroup();
-  IconGroup(IconGroup&& other) noexcept : images_(std::move(other.images_)) {}
-  IconGroup& operator=(IconGroup&& other) noexcept;
-  IconGroup(const IconGroup&) = delete;
-  IconGroup& operator=(const IconGroup&) = delete;
 
   const std::vector<IconImage>& Images() const { return images_; }
   bool Empty() const { return images_.empty(); }
@@ -32,6 +29,5 @@ class IconGroup {
   const IconImage* BestFit(int size) const;
 
  private:
-  void Clear();
   std::vector<IconImage> images_;
 };

@@ -4,30 +4,24 @@
 
 #include "grid/DrawableText.h"
 
-PangoTextMeasurer::~PangoTextMeasurer() {
-  if (layout_ != nullptr) g_object_unref(layout_);
-}
-
 void PangoTextMeasurer::SetLayout(PangoLayout* layout) {
-  if (layout != nullptr) g_object_ref(layout);
-  if (layout_ != nullptr) g_object_unref(layout_);
-  layout_ = layout;
-  if (layout_ != nullptr) pango_layout_set_single_paragraph_mode(layout_, TRUE);
+  layout_ = TakeReference(layout);
+  if (layout_ != nullptr) pango_layout_set_single_paragraph_mode(layout_.get(), TRUE);
 }
 
 int PangoTextMeasurer::TextWidth(std::string_view utf8) const {
   if (layout_ == nullptr) return 0;
   const std::string text = DrawableText(utf8, utf8.size());
-  pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+  pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
   int width = 0;
-  pango_layout_get_pixel_size(layout_, &width, nullptr);
+  pango_layout_get_pixel_size(layout_.get(), &width, nullptr);
   return width;
 }
 
 int PangoTextMeasurer::LineHeight() const {
   if (layout_ == nullptr) return 0;
-  pango_layout_set_text(layout_, "Xy", -1);
+  pango_layout_set_text(layout_.get(), "Xy", -1);
   int height = 0;
-  pango_layout_get_pixel_size(layout_, nullptr, &height);
+  pango_layout_get_pixel_size(layout_.get(), nullptr, &height);
   return height;
 }

@@ -4,22 +4,20 @@
 #include <pango/pango.h>
 
 #include "grid/TextMeasurer.h"
+#include "toolkit/GObjectPtr.h"
 
 class PangoTextMeasurer : public TextMeasurer {
  public:
   PangoTextMeasurer() = default;
-  ~PangoTextMeasurer() override;
-  PangoTextMeasurer(const PangoTextMeasurer&) = delete;
-  PangoTextMeasurer& operator=(const PangoTextMeasurer&) = delete;
 
   // Takes a reference to `layout`, whose context and font decide the widths.
   void SetLayout(PangoLayout* layout);
-  PangoLayout* Layout() const { return layout_; }
+  PangoLayout* Layout() const { return layout_.get(); }
 
   int TextWidth(std::string_view utf8) const override;
   // Height of one line of text in the layout's font.
   int LineHeight() const;
 
  private:
-  PangoLayout* layout_ = nullptr;
+  GObjectPtr<PangoLayout> layout_;
 };

@@ -1,7 +1,8 @@
 // partsview as a user meets it: the real program started in a temporary
 // folder under the test X server, pressed and closed with xdotool and an X
-// close request, judged by what reaches the screen (screenshots), its
-// standard output and its exit status.
+// close request, judged by what reaches the screen (the pixels of the
+// grid), its standard output and its exit status. Every wait ends on what
+// it waits for; none is a fixed pause.
 //
 // With PARTSVIEW_SCREENSHOT_DIR set, the screenshots are kept there.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 // After the others: Xlib's macros would clash with theirs.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -93,22 +95,45 @@ class Program {
   bool exited_ = false;
 };
 
-// The id of a visible window of `pid` whose title is exactly `title`, once
-// one shows; "" after the timeout.
-std::string WaitForWindow(pid_t pid, const std::string& title,
-                          std::chrono::milliseconds timeout = 10s) {
+// Polls until `done` holds; false when the timeout passes first.
+template <class Done>
+bool WaitUntil(Done done, std::chrono::milliseconds timeout = 10s) {
   const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    const std::string ids = Shell(std::string(PV_XDOTOOL) + " search --all --onlyvisible --pid " +
-                                  std::to_string(pid) + " --name '^" + title + "$' 2>/dev/null");
-    if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(50ms);
   }
-  return "";
+  return true;
 }
 
-bool WindowGone(pid_t pid, const std::string& title) {
-  return WaitForWindow(pid, title, 300ms).empty();
+// The id of a visible window of `pid` whose title is exactly `title`; ""
+// when none shows now.
+std::string VisibleWindow(pid_t pid, const std::string& title) {
+  const std::string ids = Shell(std::string(PV_XDOTOOL) + " search --all --onlyvisible --pid " +
+                                std::to_string(pid) + " --name '^" + title + "$' 2>/dev/null");
+  return ids.substr(0, ids.find('\n'));
+}
+
+// The id of such a window once one shows; "" after the timeout.
+std::string WaitForWindow(pid_t pid, const std::string& title,
+                          std::chrono::milliseconds timeout = 10s) {
+  std::string id;
+  WaitUntil([&] { return !(id = VisibleWindow(pid, title)).empty(); }, timeout);
+  return id;
+}
+
+bool WaitForWindowGone(pid_t pid, const std::string& title) {
+  return WaitUntil([&] { return VisibleWindow(pid, title).empty(); });
+}
+
+// Every error the program handles writes this line, flushed, before its
+// dialog shows.
+int HandledErrors(const std::string& out) {
+  int count = 0;
+  for (size_t at = out.find("TApplication.HandleException"); at != std::string::npos;
+       at = out.find("TApplication.HandleException", at + 1))
+    ++count;
+  return count;
 }
 
 void Xdotool(const std::string& arguments) {
@@ -136,13 +161,43 @@ std::string Screenshot(const fs::path& folder, const std::string& name) {
   return file.string();
 }
 
-// Number of pixels that differ between two screenshots inside the grid's
-// data area (window at 250,250; grid at 8,48 728x368 inside it, below its
-// title row).
-long GridPixelsChanged(const std::string& before, const std::string& after) {
-  const std::string out = Shell(std::string(PV_COMPARE) + " -metric AE -extract 700x300+262+330 " +
-                                before + " " + after + " null: 2>&1");
-  return std::atol(out.c_str());
+// What the grid's data area shows on the screen now (window at 250,250;
+// grid at 8,48 728x368 inside it; right of the indicator column, below the
+// title row and clear of the scroll bars): pixels of text, near black,
+// which only the cells' text draws there, and of the cells' background,
+// near white. The painted empty grid is all background; before the grid
+// is painted, little of the area is.
+struct GridArea {
+  static constexpr int kLeft = 250 + 8 + 12, kTop = 250 + 48 + 20, kWidth = 680, kHeight = 300;
+  long text = 0;
+  long background = 0;
+
+  bool Painted() const { return background > kWidth * kHeight / 2; }
+  bool Empty() const { return Painted() && text == 0; }
+  // Rows whose text takes at least `pixels`.
+  bool Rows(long pixels) const { return Painted() && text >= pixels; }
+};
+
+GridArea ReadGridArea(Display* display) {
+  GridArea area;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), GridArea::kLeft, GridArea::kTop,
+                            GridArea::kWidth, GridArea::kHeight, AllPlanes, ZPixmap);
+  if (image == nullptr) return area;
+  const auto channel = [](unsigned long pixel, unsigned long mask) {
+    return static_cast<int>((pixel & mask) >> __builtin_ctzl(mask)) * 255 /
+           static_cast<int>(mask >> __builtin_ctzl(mask));
+  };
+  for (int y = 0; y < GridArea::kHeight; ++y) {
+    for (int x = 0; x < GridArea::kWidth; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const int sum = channel(pixel, image->red_mask) + channel(pixel, image->green_mask) +
+                      channel(pixel, image->blue_mask);
+      if (sum < 3 * 64) ++area.text;
+      if (sum > 3 * 240) ++area.background;
+    }
+  }
+  XDestroyImage(image);
+  return area;
 }
 
 class PartsviewTest : public testing::Test {
@@ -179,19 +234,41 @@ class PartsviewTest : public testing::Test {
   fs::path folder;
 };
 
+// The grid area as it stands once `done` holds for it, or as it stood at
+// the timeout.
+template <class Done>
+GridArea WaitForGridArea(Display* display, Done done) {
+  GridArea area;
+  WaitUntil([&] { return done(area = ReadGridArea(display)); });
+  return area;
+}
+
+std::string Describe(const GridArea& area) {
+  return "text " + std::to_string(area.text) + ", background " + std::to_string(area.background);
+}
+
+// Text pixels that show rows to read, about half of what they draw: the
+// demo database's first rows about 5,600, the one short row below about
+// 130.
+constexpr long kDemoRowsText = 2500;
+constexpr long kOneRowText = 60;
+
 TEST_F(PartsviewTest, GoodDatabaseShowsRowsWithoutDialog) {
   fs::copy_file(PV_DEMO_DATABASE, folder / "Kivra.sq3");
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
   ASSERT_FALSE(window.empty()) << program.Stderr();
-  std::this_thread::sleep_for(300ms);
-  const std::string before = Screenshot(folder, "e2e-before-press");
+  GridArea area = WaitForGridArea(keeper, [](const GridArea& a) { return a.Empty(); });
+  Screenshot(folder, "e2e-before-press");
+  EXPECT_TRUE(area.Empty()) << Describe(area);
   PressButton1(window);
-  std::this_thread::sleep_for(800ms);
-  const std::string after = Screenshot(folder, "e2e-after-press");
-  EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));  // no error dialog
-  // The blank grid filled with rows of text.
-  EXPECT_GT(GridPixelsChanged(before, after), 5000);
+  // The empty grid filled with rows of text: the open succeeded; and as
+  // nothing was written, no error was handled, so no dialog came.
+  area = WaitForGridArea(keeper, [](const GridArea& a) { return a.Rows(kDemoRowsText); });
+  Screenshot(folder, "e2e-after-press");
+  EXPECT_TRUE(area.Rows(kDemoRowsText)) << Describe(area);
+  EXPECT_EQ(program.Stdout(), "");
+  EXPECT_EQ(VisibleWindow(program.Pid(), "partsview"), "");
 
   Shell(std::string(PV_SEND_CLOSE) + " " + window);
   EXPECT_EQ(program.Wait(), 0);
@@ -202,22 +279,22 @@ TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
   ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(300ms);
-  const std::string before = Screenshot(folder, "e2e-before-failed-press");
   for (int attempt = 1; attempt <= 2; ++attempt) {
     PressButton1(window);
     const std::string dialog = WaitForWindow(program.Pid(), "partsview");
     ASSERT_FALSE(dialog.empty()) << "attempt " << attempt;
     if (attempt == 1) Screenshot(folder, "e2e-error-dialog");
     AnswerDialog(dialog, "Return");
-    EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));
+    EXPECT_TRUE(WaitForWindowGone(program.Pid(), "partsview"));
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(WaitForWindow(program.Pid(), "Form1"), window);
-    // The grid stays the empty grid.
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(GridPixelsChanged(before, Screenshot(folder, "e2e-after-failed-press")), 0)
-        << "attempt " << attempt;
+    // The press is over (its error was handled and answered), and the grid
+    // shows the empty grid again.
+    EXPECT_EQ(HandledErrors(program.Stdout()), attempt);
+    const GridArea area = WaitForGridArea(keeper, [](const GridArea& a) { return a.Empty(); });
+    EXPECT_TRUE(area.Empty()) << "attempt " << attempt << ": " << Describe(area);
   }
+  Screenshot(folder, "e2e-after-failed-press");
   // Opening created the empty file; each press gave the engine's error.
   EXPECT_TRUE(fs::exists(folder / "Kivra.sq3"));
   const std::string out = program.Stdout();
@@ -231,8 +308,11 @@ TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
   Sql("CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20));"
       "INSERT INTO bauteil VALUES(1, 'Schraube M3');");
   PressButton1(window);
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(WindowGone(program.Pid(), "partsview"));
+  const GridArea area =
+      WaitForGridArea(keeper, [](const GridArea& a) { return a.Rows(kOneRowText); });
+  EXPECT_TRUE(area.Rows(kOneRowText)) << Describe(area);
+  EXPECT_EQ(HandledErrors(program.Stdout()), 2);
+  EXPECT_EQ(VisibleWindow(program.Pid(), "partsview"), "");
   Shell(std::string(PV_SEND_CLOSE) + " " + window);
   EXPECT_EQ(program.Wait(), 0);
 }
@@ -266,7 +346,7 @@ TEST_F(PartsviewTest, MissingDescriptionOkExits217CancelExits0) {
     Program program(PV_PARTSVIEW_NOFORM, folder);
     const std::string dialog = WaitForWindow(program.Pid(), "partsview_noform");
     ASSERT_FALSE(dialog.empty()) << program.Stdout() << program.Stderr();
-    EXPECT_TRUE(WindowGone(program.Pid(), "Form1"));  // before any window appeared
+    EXPECT_EQ(VisibleWindow(program.Pid(), "Form1"), "");  // before any window appeared
     if (status == 217) Screenshot(folder, "e2e-missing-description");
     AnswerDialog(dialog, key);
     EXPECT_EQ(program.Wait(), status) << key;

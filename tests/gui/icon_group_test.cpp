@@ -57,7 +57,7 @@ std::string Group(const std::vector<std::pair<int, std::string>>& images) {
 TEST(IconGroup, DecodesBitmapRowsBottomUpWithStraightAlpha) {
   const IconGroup group(Group({{4, Bitmap(4)}}));
   ASSERT_EQ(group.Images().size(), 1u);
-  GdkPixbuf* pixbuf = group.Images()[0].pixbuf;
+  GdkPixbuf* pixbuf = group.Images()[0].pixbuf.get();
   EXPECT_EQ(gdk_pixbuf_get_width(pixbuf), 4);
   const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
   const int stride = gdk_pixbuf_get_rowstride(pixbuf);
