@@ -21,8 +21,6 @@ namespace {
 
 // Room above and below a line of text in a row.
 constexpr int kRowPadding = 6;
-// Pixels per horizontal scroll-bar arrow click.
-constexpr int kHorizontalStep = 16;
 
 GridRgb Rgb(const GdkColor& c) {
   return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
@@ -210,8 +208,8 @@ void TDBGrid::SyncScrollBars() {
     gtk_adjustment_configure(AdjustmentOf(vscroll_), v.value, 0, v.upper, 1, v.page_step, v.page);
   }
   const ScrollRange h = controller_.HorizontalRange();
-  gtk_adjustment_configure(AdjustmentOf(hscroll_), h.value, 0, h.upper, kHorizontalStep,
-                           h.page_step, h.page);
+  gtk_adjustment_configure(AdjustmentOf(hscroll_), h.value, 0, h.upper, h.step, h.page_step,
+                           h.page);
   syncing_ = false;
 }
 
@@ -239,12 +237,19 @@ void TDBGrid::SyncEditor() {
   if (gtk_widget_get_visible(editor_)) return;
   const std::string& text = controller_.EditorText();
   gtk_entry_set_text(GTK_ENTRY(editor_), DrawableText(text, text.size()).c_str());
+  const TAlignment alignment = controller_.EditorAlignment();
+  gtk_entry_set_alignment(GTK_ENTRY(editor_), alignment == taRightJustify ? 1.0f
+                                              : alignment == taCenter     ? 0.5f
+                                                                          : 0.0f);
   gtk_widget_show(editor_);
   gtk_widget_grab_focus(editor_);
+  // Text too wide for the cell shows its start, as the cell did: the caret
+  // (the end the entry scrolls to) at the beginning.
+  const bool from_start = !controller_.EditorTextFits();
   if (controller_.EditorSelectsAll())
-    gtk_editable_select_region(GTK_EDITABLE(editor_), 0, -1);
+    gtk_editable_select_region(GTK_EDITABLE(editor_), from_start ? -1 : 0, from_start ? 0 : -1);
   else
-    gtk_editable_set_position(GTK_EDITABLE(editor_), -1);
+    gtk_editable_set_position(GTK_EDITABLE(editor_), from_start ? 0 : -1);
 }
 
 void TDBGrid::EndThumbDrag() {
@@ -344,8 +349,11 @@ gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* se
 
 gboolean TDBGrid::OnScroll(GtkWidget*, GdkEventScroll* event, TDBGrid* self) {
   DeliverEvent(self, [&] {
-    if (event->direction == GDK_SCROLL_UP) self->controller_.Wheel(-1);
-    if (event->direction == GDK_SCROLL_DOWN) self->controller_.Wheel(1);
+    const GridWheel wheel = GridWheelFromGdk(*event);
+    if (wheel.sideways)
+      self->controller_.HorizontalWheel(wheel.notches);
+    else
+      self->controller_.Wheel(wheel.notches);
   });
   return TRUE;
 }

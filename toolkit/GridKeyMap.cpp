@@ -81,3 +81,18 @@ GridKeyPress GridKeyFromGdk(const GdkEventKey& event) {
   if (alt || (press.key == GridKey::Tab && press.modifiers.ctrl)) press.key = GridKey::Other;
   return press;
 }
+
+GridWheel GridWheelFromGdk(const GdkEventScroll& event) {
+  const bool shift = (event.state & GDK_SHIFT_MASK) != 0;
+  switch (event.direction) {
+    case GDK_SCROLL_UP:
+      return {shift, -1};
+    case GDK_SCROLL_DOWN:
+      return {shift, 1};
+    case GDK_SCROLL_LEFT:
+      return {true, -1};
+    case GDK_SCROLL_RIGHT:
+      return {true, 1};
+  }
+  return {};
+}

@@ -53,4 +53,30 @@ TEST(GridKeyMap, KeysByKeyvalAndModifiers) {
   }
 }
 
+TEST(GridKeyMap, WheelNotchesByDirectionAndShift) {
+  const struct {
+    GdkScrollDirection direction;
+    guint state;
+    bool sideways;
+    int notches;
+  } cases[] = {
+      {GDK_SCROLL_UP, 0, false, -1},
+      {GDK_SCROLL_DOWN, 0, false, 1},
+      {GDK_SCROLL_UP, GDK_SHIFT_MASK, true, -1},
+      {GDK_SCROLL_DOWN, GDK_SHIFT_MASK, true, 1},
+      {GDK_SCROLL_LEFT, 0, true, -1},
+      {GDK_SCROLL_RIGHT, GDK_SHIFT_MASK, true, 1},
+      {GDK_SCROLL_DOWN, GDK_CONTROL_MASK, false, 1},
+  };
+  for (const auto& c : cases) {
+    GdkEventScroll event{};
+    event.type = GDK_SCROLL;
+    event.direction = c.direction;
+    event.state = c.state;
+    const GridWheel wheel = GridWheelFromGdk(event);
+    EXPECT_EQ(wheel.sideways, c.sideways) << c.direction << " " << c.state;
+    EXPECT_EQ(wheel.notches, c.notches) << c.direction << " " << c.state;
+  }
+}
+
 }  // namespace
