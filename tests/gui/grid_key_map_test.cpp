@@ -79,4 +79,39 @@ TEST(GridKeyMap, WheelNotchesByDirectionAndShift) {
   }
 }
 
+TEST(GridKeyMap, MouseButtons) {
+  EXPECT_EQ(MouseButtonFromGdk(1), MouseButton::Left);
+  EXPECT_EQ(MouseButtonFromGdk(2), MouseButton::Middle);
+  EXPECT_EQ(MouseButtonFromGdk(3), MouseButton::Right);
+  EXPECT_EQ(MouseButtonFromGdk(8), MouseButton::Right);  // a side button changes nothing either
+}
+
+TEST(GridKeyMap, VerticalScrollBarGestures) {
+  const struct {
+    GtkScrollType scroll;
+    std::optional<ScrollAction> action;
+  } cases[] = {
+      // No gesture, or a kind GTK+ does not know: nothing.
+      {GTK_SCROLL_NONE, std::nullopt},
+      {static_cast<GtkScrollType>(99), std::nullopt},
+      // Arrows, trough, ends and thumb, in every direction GTK+ names them.
+      {GTK_SCROLL_STEP_BACKWARD, ScrollAction::LineUp},
+      {GTK_SCROLL_STEP_UP, ScrollAction::LineUp},
+      {GTK_SCROLL_STEP_LEFT, ScrollAction::LineUp},
+      {GTK_SCROLL_STEP_FORWARD, ScrollAction::LineDown},
+      {GTK_SCROLL_STEP_DOWN, ScrollAction::LineDown},
+      {GTK_SCROLL_STEP_RIGHT, ScrollAction::LineDown},
+      {GTK_SCROLL_PAGE_BACKWARD, ScrollAction::PageUp},
+      {GTK_SCROLL_PAGE_UP, ScrollAction::PageUp},
+      {GTK_SCROLL_PAGE_LEFT, ScrollAction::PageUp},
+      {GTK_SCROLL_PAGE_FORWARD, ScrollAction::PageDown},
+      {GTK_SCROLL_PAGE_DOWN, ScrollAction::PageDown},
+      {GTK_SCROLL_PAGE_RIGHT, ScrollAction::PageDown},
+      {GTK_SCROLL_START, ScrollAction::Top},
+      {GTK_SCROLL_END, ScrollAction::Bottom},
+      {GTK_SCROLL_JUMP, ScrollAction::Track},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScrollActionFromGtk(c.scroll), c.action) << c.scroll;
+}
+
 }  // namespace
