@@ -710,3 +710,33 @@ TEST_F(DBGridTest, TitleDragShowsWhereTheColumnLands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Carriage returns, line feeds and tabs inside a value are drawn as one blank
+// each: the cell looks exactly like one holding blanks there, and the editor
+// shows the same text. The value itself keeps its characters.
+TEST_F(DBGridTest, ControlCharactersShowAsBlanks) {
+  Open("CREATE TABLE bauteil(raw VARCHAR(12), plain VARCHAR(12));"
+       "INSERT INTO bauteil VALUES('A' || char(13) || char(10) || 'B' || char(9) || 'C' || "
+       "char(27), 'A  B C ');"
+       "INSERT INTO bauteil VALUES('x', 'x');");
+  query->MoveBy(1);  // the current cell away from row 0
+  Pump();
+  const GridGeometry g = logic().Geometry();
+  ASSERT_EQ(g.ColumnWidth(0), g.ColumnWidth(1));
+  GdkPixbuf* shot = Snapshot();
+  Save("control_characters.png");
+  EXPECT_EQ(DifferingPixels(shot, g, 0, 0, 1), 0);
+  g_object_unref(shot);
+  EXPECT_EQ(query->FieldByName("raw")->AsStringAt(0), "A\r\nB\tC\x1B");
+
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  Key(GDK_Up);
+  Key(GDK_F2);
+  ASSERT_TRUE(gtk_widget_get_visible(grid->Editor()));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(grid->Editor())), "A  B C ");
+}
+
+}  // namespace
