@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Exceptions.h"
@@ -140,7 +141,7 @@ void TDBGrid::InitializeWidget(GtkWidget* widget) {
   g_signal_connect(vscroll_, "grab-notify", G_CALLBACK(OnVGrabNotify), this);
   g_signal_connect(vscroll_, "scroll-event", G_CALLBACK(OnVScroll), this);
   g_signal_connect(AdjustmentOf(hscroll_), "value-changed", G_CALLBACK(OnHValueChanged), this);
-  g_signal_connect(editor_, "key-press-event", G_CALLBACK(OnEditorKeyPress), this);
+  g_signal_connect(editor_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(editor_, "button-press-event", G_CALLBACK(OnEditorButtonPress), this);
   g_signal_connect(editor_, "popup-menu", G_CALLBACK(OnEditorPopupMenu), this);
 
@@ -311,20 +312,16 @@ gboolean TDBGrid::OnButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGri
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   DeliverEvent(self, [&] {
     if (!gtk_widget_has_focus(widget)) gtk_widget_grab_focus(widget);
-    const MouseButton button = event->button == 1   ? MouseButton::Left
-                               : event->button == 2 ? MouseButton::Middle
-                                                    : MouseButton::Right;
-    self->controller_.MousePress(static_cast<int>(event->x), static_cast<int>(event->y), button);
+    self->controller_.MousePress(static_cast<int>(event->x), static_cast<int>(event->y),
+                                 MouseButtonFromGdk(event->button));
   });
   return TRUE;
 }
 
 gboolean TDBGrid::OnButtonRelease(GtkWidget*, GdkEventButton* event, TDBGrid* self) {
   DeliverEvent(self, [&] {
-    const MouseButton button = event->button == 1   ? MouseButton::Left
-                               : event->button == 2 ? MouseButton::Middle
-                                                    : MouseButton::Right;
-    self->controller_.MouseRelease(static_cast<int>(event->x), static_cast<int>(event->y), button);
+    self->controller_.MouseRelease(static_cast<int>(event->x), static_cast<int>(event->y),
+                                   MouseButtonFromGdk(event->button));
   });
   return TRUE;
 }
@@ -358,6 +355,7 @@ gboolean TDBGrid::OnScroll(GtkWidget*, GdkEventScroll* event, TDBGrid* self) {
   return TRUE;
 }
 
+// The cell area's and the editor's: the grid logic tells them apart.
 gboolean TDBGrid::OnKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
   KeyResult result = KeyResult::Handled;
   DeliverEvent(self, [&] {
@@ -380,45 +378,18 @@ gboolean TDBGrid::OnFocusOut(GtkWidget*, GdkEventFocus*, TDBGrid* self) {
 gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value, TDBGrid* self) {
   gboolean handled = TRUE;
   DeliverEvent(self, [&] {
-    GridController& grid = self->controller_;
-    switch (scroll) {
-      case GTK_SCROLL_STEP_BACKWARD:
-      case GTK_SCROLL_STEP_UP:
-      case GTK_SCROLL_STEP_LEFT:
-        grid.VerticalScroll(ScrollAction::LineUp);
-        break;
-      case GTK_SCROLL_STEP_FORWARD:
-      case GTK_SCROLL_STEP_DOWN:
-      case GTK_SCROLL_STEP_RIGHT:
-        grid.VerticalScroll(ScrollAction::LineDown);
-        break;
-      case GTK_SCROLL_PAGE_BACKWARD:
-      case GTK_SCROLL_PAGE_UP:
-      case GTK_SCROLL_PAGE_LEFT:
-        grid.VerticalScroll(ScrollAction::PageUp);
-        break;
-      case GTK_SCROLL_PAGE_FORWARD:
-      case GTK_SCROLL_PAGE_DOWN:
-      case GTK_SCROLL_PAGE_RIGHT:
-        grid.VerticalScroll(ScrollAction::PageDown);
-        break;
-      case GTK_SCROLL_START:
-        grid.VerticalScroll(ScrollAction::Top);
-        break;
-      case GTK_SCROLL_END:
-        grid.VerticalScroll(ScrollAction::Bottom);
-        break;
-      case GTK_SCROLL_JUMP:
-        // The thumb follows the pointer; the record moves on release. The
-        // scroll bar's own release handling repeats the last jump after the
-        // record moved: that one is dropped.
-        if (self->thumb_released_) break;
-        grid.VerticalScroll(ScrollAction::Track, std::llround(value));
-        handled = FALSE;
-        break;
-      default:
-        break;
+    const std::optional<ScrollAction> action = ScrollActionFromGtk(scroll);
+    if (!action) return;
+    if (*action != ScrollAction::Track) {
+      self->controller_.VerticalScroll(*action);
+      return;
     }
+    // The thumb follows the pointer; the record moves on release. The
+    // scroll bar's own release handling repeats the last jump after the
+    // record moved: that one is dropped.
+    if (self->thumb_released_) return;
+    self->controller_.VerticalScroll(ScrollAction::Track, std::llround(value));
+    handled = FALSE;
   });
   return handled;
 }
@@ -457,15 +428,6 @@ void TDBGrid::OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self) {
   DeliverEvent(self, [&] {
     self->controller_.HorizontalScrollTo(std::llround(gtk_adjustment_get_value(adjustment)));
   });
-}
-
-gboolean TDBGrid::OnEditorKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
-  KeyResult result = KeyResult::Handled;
-  DeliverEvent(self, [&] {
-    const GridKeyPress press = GridKeyFromGdk(*event);
-    result = self->controller_.KeyPress(press.key, press.modifiers);
-  });
-  return result == KeyResult::Handled;
 }
 
 gboolean TDBGrid::OnEditorButtonPress(GtkWidget*, GdkEventButton* event, TDBGrid*) {
