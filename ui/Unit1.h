@@ -1,6 +1,6 @@
 // The main window: a button above a data grid, and the three data
 // components behind the grid. Everything is set up by the stored
-// description TFORM1 (Unit1.lfm); the only code is the button's handler.
+// description TFORM1 (Form1.pvform); the only code is the button's handler.
 #pragma once
 
 #include "data/ZConnection.h"

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""The installed partsview pressed as a user presses it, read through the
+accessibility bus.
+
+Run by package_test.sh in a private D-Bus session with the AT-SPI bus, while
+the program runs in a folder holding the sample database. Clicks Button1
+with a real pointer click, then:
+  with-link     waits for the grid's rows: as many as the table has, under
+                the table's column titles, and no dialog;
+  without-link  waits for the error dialog and compares its text and the
+                diagnostic line on standard output with the library message,
+                answers OK and sees the window remain.
+Finally asks the window to close. Exits 1 on any difference.
+
+Usage: installed_program.py MODE PID DATABASE STDOUT XDOTOOL SEND_CLOSE
+"""
+
+import sqlite3
+import subprocess
+import sys
+import time
+
+LIBRARY_MESSAGE = ("None of the dynamic libraries can be found or is not loadable: "
+                   "libsqlite3.so, libsqlite.so !\n\r"
+                   "Use TZConnection.LibraryLocation if the location is invalid.")
+DIALOG_TEXT = (LIBRARY_MESSAGE + "\r\rPress OK to ignore and risk data corruption.\r"
+               "Press Cancel to kill the program.")
+
+
+def wait_for(what, condition, seconds=20.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            value = condition()
+        except Exception:  # the program may still be coming up
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    raise SystemExit("FAIL: timed out waiting for " + what)
+
+
+def walk(accessible):
+    """The accessible and its descendants, not entering tables with a child
+    per cell."""
+    import pyatspi
+    yield accessible
+    if accessible.getState().contains(pyatspi.STATE_MANAGES_DESCENDANTS):
+        return
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def main():
+    mode, pid, database, stdout_file, xdotool, send_close = sys.argv[1:7]
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = wait_for("partsview on the accessibility bus", lambda: next(
+        (a for a in desktop if a is not None and a.name == "partsview"
+         and str(a.get_process_id()) == pid), None))
+
+    def windows(role):
+        return [w for w in app if w is not None and w.getRole() == role]
+
+    table = wait_for("the grid's table", lambda: next(
+        a for a in walk(app) if a.getRole() == pyatspi.ROLE_TABLE)).queryTable()
+    window = wait_for("the window Form1", lambda: subprocess.run(
+        [xdotool, "search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Form1$"],
+        capture_output=True, text=True).stdout.split()[0])
+    # A real click inside Button1 (16,12 101x28 in the window).
+    subprocess.run([xdotool, "mousemove", "--window", window, "60", "26", "sleep", "0.2",
+                    "click", "1"], check=True)
+
+    failures = []
+    if mode == "with-link":
+        db = sqlite3.connect(database)
+        count = db.execute("SELECT count(*) FROM bauteil").fetchone()[0]
+        names = [row[1] for row in db.execute("PRAGMA table_info('bauteil')")]
+        db.close()
+        # The rows, or a dialog that says why not.
+        wait_for("the rows after the press", lambda: table.nRows > 0 or windows(
+            pyatspi.ROLE_ALERT))
+        for dialog in windows(pyatspi.ROLE_ALERT):
+            texts = [a.name for a in walk(dialog) if a.getRole() == pyatspi.ROLE_LABEL]
+            raise SystemExit("FAIL: a dialog instead of rows: %r" % texts)
+        titles = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+        print("rows %d, columns: %s" % (table.nRows, ", ".join(titles)))
+        print("first row:", [table.getAccessibleAt(0, c).name for c in range(3)])
+        if table.nRows != count:
+            failures.append("rows: %d, the table has %d" % (table.nRows, count))
+        if titles != names:
+            failures.append("column titles %r, the table's columns %r" % (titles, names))
+        if table.getAccessibleAt(0, 0).name != "1":
+            failures.append("first cell %r" % table.getAccessibleAt(0, 0).name)
+        dialogs = windows(pyatspi.ROLE_ALERT) + windows(pyatspi.ROLE_DIALOG)
+        if dialogs:
+            failures.append("a dialog shows: %r" % [d.name for d in dialogs])
+    else:
+        dialog = wait_for("the error dialog", lambda: windows(pyatspi.ROLE_ALERT)[0])
+        texts = [a.name for a in walk(dialog) if a.getRole() == pyatspi.ROLE_LABEL]
+        print("dialog texts: %r" % texts)
+        # Titled after the executable.
+        titled = subprocess.run([xdotool, "search", "--all", "--onlyvisible", "--pid", pid,
+                                 "--name", "^partsview$"], capture_output=True, text=True)
+        if not titled.stdout.split():
+            failures.append("no dialog window titled partsview")
+        if DIALOG_TEXT not in texts:
+            failures.append("dialog text %r, expected %r" % (texts, DIALOG_TEXT))
+        with open(stdout_file, encoding="utf-8", errors="replace", newline="") as f:
+            out = f.read()
+        if "TApplication.HandleException " + LIBRARY_MESSAGE + "\n" not in out:
+            failures.append("no diagnostic line with the message on standard output: %r" % out)
+        ok = next(a for a in walk(dialog)
+                  if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.replace("_", "") == "OK")
+        action = ok.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("click"))
+        wait_for("the dialog to go", lambda: not windows(pyatspi.ROLE_ALERT))
+        if table.nRows != 0:
+            failures.append("rows after the failed press: %d" % table.nRows)
+
+    subprocess.run([send_close, window], check=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
