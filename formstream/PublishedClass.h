@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "core/Component.h"
-
-using TNotifyEvent = std::function<void(TComponent* sender)>;
+#include "core/NotifyEvent.h"
 
 class TPublishedClass {
  public:

@@ -26,6 +26,22 @@ constexpr int kDragThreshold = 4;
 
 GridController::GridController(const TextMeasurer* measurer) : measurer_(measurer) {}
 
+void GridController::AddClient(GridClient* client) {
+  if (client != nullptr && std::find(clients_.begin(), clients_.end(), client) == clients_.end())
+    clients_.push_back(client);
+}
+
+void GridController::RemoveClient(GridClient* client) {
+  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+}
+
+void GridController::Notify(void (GridClient::*news)()) {
+  // A copy, so that clients may come and go while they hear the news.
+  const std::vector<GridClient*> clients = clients_;
+  for (GridClient* client : clients)
+    if (std::find(clients_.begin(), clients_.end(), client) != clients_.end()) (client->*news)();
+}
+
 // [SECTION] Settings and data events
 
 void GridController::SetMeasurer(const TextMeasurer* measurer) {
@@ -52,7 +68,7 @@ void GridController::DataOpened(TDataSet& dataset) {
   columns_.Build(dataset, read_only_, measurer_);
   ResetView();
   Layout();
-  if (hooks_.opened) hooks_.opened();
+  Notify(&GridClient::Opened);
 }
 
 void GridController::DataClosed() {
@@ -62,7 +78,7 @@ void GridController::DataClosed() {
   columns_.Clear();
   ResetView();
   Changed();
-  if (was_open && hooks_.closed) hooks_.closed();
+  if (was_open) Notify(&GridClient::Closed);
 }
 
 void GridController::ResetView() {
@@ -227,7 +243,7 @@ void GridController::FocusChanged(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
   Changed();
-  if (focused && hooks_.focus_gained) hooks_.focus_gained();
+  if (focused) Notify(&GridClient::FocusGained);
 }
 
 // [SECTION] Mouse
@@ -450,7 +466,7 @@ void GridController::OpenEditor(bool select_all) {
   editor_text_ = CellText(CurrentRecord(), current_column_);
   editor_fits_ = measurer_ == nullptr ||
                  TextFits(measurer_->TextWidth(editor_text_), columns_.At(current_column_).width);
-  if (hooks_.editor_changed) hooks_.editor_changed();
+  Notify(&GridClient::EditorChanged);
 }
 
 void GridController::CloseEditor() {
@@ -459,7 +475,7 @@ void GridController::CloseEditor() {
   editor_select_all_ = false;
   editor_fits_ = true;
   editor_text_.clear();
-  if (hooks_.editor_changed) hooks_.editor_changed();
+  Notify(&GridClient::EditorChanged);
 }
 
 KeyResult GridController::EditorKeyPress(GridKey key, KeyModifiers modifiers) {
@@ -564,12 +580,12 @@ void GridController::EnsureColumnVisible(ColumnReveal reveal) {
 }
 
 void GridController::Changed() {
-  if (hooks_.view_changed) hooks_.view_changed();
+  Notify(&GridClient::ViewChanged);
   const int64_t record = CurrentRecord();
   const int column = CurrentColumn();
   if (record != reported_record_ || column != reported_column_) {
     reported_record_ = record;
     reported_column_ = column;
-    if (hooks_.current_cell_changed) hooks_.current_cell_changed();
+    Notify(&GridClient::CurrentCellChanged);
   }
 }

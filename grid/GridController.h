@@ -10,17 +10,18 @@
 // Call flow:
 //   widget event -> KeyPress / MousePress / Wheel / VerticalScroll ...
 //     -> TDataSet::MoveBy / First / Last (the set then reports Scrolled)
-//     -> DataScrolled -> keep the current record in view -> hooks
+//     -> DataScrolled -> keep the current record in view -> clients
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "grid/CellContent.h"
+#include "grid/GridClient.h"
 #include "grid/GridColumns.h"
 #include "grid/GridGeometry.h"
-#include "grid/GridHooks.h"
 #include "grid/GridInput.h"
 #include "grid/TextMeasurer.h"
 
@@ -34,7 +35,6 @@ class GridController {
   // [Settings]
   // Measures in the grid's font from now on (null: no drawing surface).
   void SetMeasurer(const TextMeasurer* measurer);
-  void SetHooks(GridHooks hooks) { hooks_ = std::move(hooks); }
   void SetMetrics(const GridMetrics& metrics);
   const GridMetrics& Metrics() const { return metrics_; }
   // Size of the cell area, scroll bars excluded.
@@ -42,6 +42,13 @@ class GridController {
   // The grid's own ReadOnly: makes every column read-only from the next open.
   void SetReadOnly(bool read_only) { read_only_ = read_only; }
   bool ReadOnly() const { return read_only_; }
+
+  // [Clients] are told what changed, in the order they were added. They
+  // may be added and removed at any time, also while news is being
+  // delivered; a client removed meanwhile hears nothing more. A client must
+  // remove itself before it goes.
+  void AddClient(GridClient* client);
+  void RemoveClient(GridClient* client);
 
   // [Data events] as the data source reports them.
   void DataOpened(TDataSet& dataset);
@@ -154,9 +161,10 @@ class GridController {
   void ClampHOffset();
   void EnsureColumnVisible(ColumnReveal reveal);
   void Changed();
+  void Notify(void (GridClient::*news)());
 
   const TextMeasurer* measurer_;
-  GridHooks hooks_;
+  std::vector<GridClient*> clients_;
   GridMetrics metrics_;
   int width_ = 0;
   int height_ = 0;

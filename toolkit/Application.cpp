@@ -9,13 +9,11 @@
 #include <cstdio>
 
 #include "toolkit/ErrorDialog.h"
-#include "toolkit/EventDelivery.h"
 #include "toolkit/ExecutableName.h"
 #include "toolkit/FaultSignals.h"
 #include "toolkit/Form.h"
 #include "toolkit/Resources.h"
 #include "toolkit/StackTrace.h"
-#include "toolkit/Toolkit.h"
 
 TApplication* Application = nullptr;
 
@@ -180,21 +178,13 @@ void TApplication::ShowException(const std::string& message, void* address) {
   ExitProgram(0);
 }
 
-void ReportEventError(TComponent* sender, void* delivery_address) noexcept {
-  void* address = LastFaultAddress() != nullptr ? LastFaultAddress() : delivery_address;
-  ClearLastFaultAddress();
-  if (Application == nullptr) std::terminate();
-  if (!Application->CaptureExceptions()) std::terminate();  // to the handler of last resort
-  Application->HandleException(sender, address);
-}
-
 void ExitProgram(int status) {
   // Nothing may report in a dialog from here on.
   if (Application != nullptr) {
     Application->Terminate();
     Application->DestroyComponents();
   }
-  FinalizeToolkit();
+  delete Application;
   std::fflush(stdout);
   std::exit(status);
 }

@@ -91,8 +91,7 @@ class TApplication : public TComponent {
 extern TApplication* Application;
 
 // The exit path: the application frees what it owns (the most recently
-// created first), the toolkit's modules are finalised, and the process ends
-// with `status`.
+// created first) and is destroyed, and the process ends with `status`.
 [[noreturn]] void ExitProgram(int status);
 
 template <class T>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "formstream/PublishedClass.h"
+#include "core/NotifyEvent.h"
 #include "toolkit/Control.h"
 
 class TButton : public TControl {

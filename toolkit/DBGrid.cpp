@@ -36,14 +36,13 @@ GtkAdjustment* AdjustmentOf(GtkWidget* range) {
 // [SECTION] Life cycle and settings
 
 TDBGrid::TDBGrid(TComponent* owner) : TControl(owner), controller_(nullptr), link_(controller_) {
-  InstallHooks();
+  controller_.AddClient(this);
 }
 
 TDBGrid::~TDBGrid() {
   BeginDestroy();
   // Nothing may reach back into this object while the widget goes away.
-  controller_.SetHooks({});
-  observer_ = {};
+  controller_.RemoveClient(this);
   // (The base's own handler on the frame stays for the base to remove.)
   if (outer_destroy_handler_ != 0 && HandleAllocated())
     g_signal_handler_disconnect(Handle(), outer_destroy_handler_);
@@ -169,36 +168,15 @@ void TDBGrid::UpdateFont() {
 
 // [SECTION] Keeping the widget in step with the grid
 
-void TDBGrid::InstallHooks() {
-  GridHooks hooks;
-  hooks.view_changed = [this] {
-    ViewChanged();
-    if (observer_.view_changed) observer_.view_changed();
-  };
-  hooks.current_cell_changed = [this] {
-    if (observer_.current_cell_changed) observer_.current_cell_changed();
-  };
-  hooks.opened = [this] {
-    if (observer_.opened) observer_.opened();
-  };
-  hooks.closed = [this] {
-    if (observer_.closed) observer_.closed();
-  };
-  hooks.focus_gained = [this] {
-    if (observer_.focus_gained) observer_.focus_gained();
-  };
-  hooks.editor_changed = [this] {
-    SyncEditor();
-    if (observer_.editor_changed) observer_.editor_changed();
-  };
-  controller_.SetHooks(std::move(hooks));
-}
-
 void TDBGrid::ViewChanged() {
   if (cells_ == nullptr) return;
   gtk_widget_queue_draw(cells_);
   SyncScrollBars();
   if (controller_.EditorOpen()) SyncEditor();
+}
+
+void TDBGrid::EditorChanged() {
+  SyncEditor();
 }
 
 void TDBGrid::SyncScrollBars() {

@@ -13,12 +13,12 @@
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
-#include "toolkit/GridAccessibility.h"
 #include "toolkit/PangoTextMeasurer.h"
+#include "toolkit/a11y/GridAccessibility.h"
 
 class TDataSource;
 
-class TDBGrid : public TControl {
+class TDBGrid : public TControl, private GridClient {
  public:
   explicit TDBGrid(TComponent* owner);
   ~TDBGrid() override;
@@ -47,9 +47,6 @@ class TDBGrid : public TControl {
   // The grid's logic: columns, current cell, cell contents, navigation.
   GridController& Grid() { return controller_; }
   const GridController& Grid() const { return controller_; }
-  // Called after the grid's own handling of each event (for observers such
-  // as an accessibility object).
-  void SetObserverHooks(GridHooks hooks) { observer_ = std::move(hooks); }
 
   // Parts of the widget, once Handle() exists (for tests and observers).
   GtkWidget* CellArea() const { return cells_; }
@@ -69,11 +66,13 @@ class TDBGrid : public TControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void InstallHooks();
+  // The grid logic's news.
+  void ViewChanged() override;
+  void EditorChanged() override;
+
   void UpdateFont();
   void SyncScrollBars();
   void SyncEditor();
-  void ViewChanged();
   // The thumb drag is over (its button let go, or GTK+ gave it up): the
   // record moves to where the thumb stands.
   void EndThumbDrag();
@@ -103,7 +102,6 @@ class TDBGrid : public TControl {
   PangoTextMeasurer measurer_;
   GridController controller_;
   GridDataLink link_;
-  GridHooks observer_;
   std::string color_ = "clWindow";
 
   GtkWidget* cells_ = nullptr;  // GtkFixed with its own window: cells + editor
@@ -116,7 +114,8 @@ class TDBGrid : public TControl {
   bool thumb_released_ = false;  // from a thumb's release to the next press
   guint bar_button_ = 0;         // the button held down on the vertical bar
   bool cursor_is_resize_ = false;
-  // Last: it follows the members above through the observer hooks and goes
-  // first.
-  GridAccessibility accessibility_{*this};
+  // Last, so that they go first: the accessibility's table object reads the
+  // members above until then.
+  AccessibleGrid accessible_parts_{*this, controller_, cells_, editor_};
+  GridAccessibility accessibility_{accessible_parts_};
 };

@@ -5,8 +5,8 @@
 #include "formstream/ClassRegistry.h"
 #include "formstream/PropertyKinds.h"
 #include "toolkit/Button.h"
+#include "toolkit/DBGrid.h"
 #include "toolkit/Form.h"
-#include "toolkit/GridClass.h"
 
 TWinControl* ContainerForControl(TComponent* container) {
   auto* parent = dynamic_cast<TWinControl*>(container);
@@ -71,6 +71,23 @@ void RegisterButton(ClassRegistry& registry) {
                                   [](TButton& b, TNotifyEvent e) { b.OnClick = std::move(e); }));
 }
 
+void RegisterGrid(ClassRegistry& registry) {
+  registry
+      .Register("TDBGrid", "TControl",
+                [](TComponent* owner, TComponent* container) -> TComponent* {
+                  TWinControl* parent = ContainerForControl(container);
+                  auto* grid = new TDBGrid(owner);
+                  grid->SetParent(parent);
+                  return grid;
+                })
+      .Add(EnumProperty<TDBGrid>("Color", {"clWindow", "clBtnFace", "clDefault"},
+                                 [](TDBGrid& g, const std::string& v) { g.SetColor(v); }))
+      .Add(EmptyCollectionProperty<TDBGrid>("Columns"))
+      .Add(ReferenceProperty<TDBGrid, TDataSource>(
+          "DataSource", "TDatasource", [](TDBGrid& g, TDataSource* s) { g.SetDataSource(s); }))
+      .Add(BooleanProperty<TDBGrid>("ReadOnly", [](TDBGrid& g, bool v) { g.SetReadOnly(v); }));
+}
+
 void RegisterDataSource(ClassRegistry& registry) {
   registry
       .Register(
@@ -93,6 +110,6 @@ void RegisterStandardClasses() {
   RegisterControl(registry);
   RegisterForm(registry);
   RegisterButton(registry);
-  RegisterGridClass(registry);
+  RegisterGrid(registry);
   RegisterDataSource(registry);
 }

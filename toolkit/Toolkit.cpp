@@ -8,7 +8,3 @@ void InitializeToolkit(int& argc, char**& argv) {
   if (Application == nullptr) new TApplication();
   gtk_init(&argc, &argv);
 }
-
-void FinalizeToolkit() {
-  delete Application;
-}

@@ -37,6 +37,16 @@ inline ValueColumn Booleans(int64_t count) {
 
 class GridFixture : public ::testing::Test {
  protected:
+  // Counts the grid's news into the fixture.
+  struct Counter : GridClient {
+    explicit Counter(GridFixture& f) : fixture(f) {}
+    void CurrentCellChanged() override { ++fixture.cell_moves; }
+    void Opened() override { ++fixture.opened; }
+    void Closed() override { ++fixture.closed; }
+    void EditorChanged() override { ++fixture.editor_changes; }
+    GridFixture& fixture;
+  };
+
   GridFixture() : measurer(8, 16), grid(&measurer), link(grid) {
     GridMetrics metrics;
     metrics.indicator_width = 12;
@@ -45,14 +55,12 @@ class GridFixture : public ::testing::Test {
     grid.SetMetrics(metrics);
     source.SetDataSet(&data);
     link.SetDataSource(&source);
-    GridHooks hooks;
-    hooks.current_cell_changed = [this] { ++cell_moves; };
-    hooks.opened = [this] { ++opened; };
-    hooks.closed = [this] { ++closed; };
-    hooks.editor_changed = [this] { ++editor_changes; };
-    grid.SetHooks(hooks);
+    grid.AddClient(&counter);
   }
-  ~GridFixture() override { link.SetDataSource(nullptr); }
+  ~GridFixture() override {
+    grid.RemoveClient(&counter);
+    link.SetDataSource(nullptr);
+  }
 
   // `count` records with the fields id (integer), name (text, display
   // width 10), ok (boolean) and note (text, read-only).
@@ -99,4 +107,5 @@ class GridFixture : public ::testing::Test {
   int opened = 0;
   int closed = 0;
   int editor_changes = 0;
+  Counter counter{*this};
 };

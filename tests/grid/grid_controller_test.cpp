@@ -607,7 +607,7 @@ TEST_F(GridFixture, EditorPlacesItsTextAsTheCellDoes) {
   }
 }
 
-TEST_F(GridFixture, HooksReportCellMovesAndChangedFields) {
+TEST_F(GridFixture, ClientsHearCellMovesAndChangedFields) {
   OpenRecords(10);
   const int before = cell_moves;
   grid.KeyPress(GridKey::Down);
@@ -622,6 +622,42 @@ TEST_F(GridFixture, HooksReportCellMovesAndChangedFields) {
   ASSERT_EQ(grid.Columns().Count(), 3);
   EXPECT_EQ(grid.TitleCell(0).text, "name");
   EXPECT_EQ(grid.CurrentRecord(), 3);
+}
+
+// Hears the view news; the first one may remove another client.
+struct ViewCounter : GridClient {
+  void ViewChanged() override {
+    ++views;
+    if (remove_from != nullptr) remove_from->RemoveClient(other);
+  }
+  int views = 0;
+  GridController* remove_from = nullptr;
+  GridClient* other = nullptr;
+};
+
+TEST_F(GridFixture, ClientsHearNewsInOrderUntilTheyAreRemoved) {
+  ViewCounter first, second;
+  grid.AddClient(&first);
+  grid.AddClient(&first);  // once only
+  grid.AddClient(&second);
+  OpenRecords(10);
+  EXPECT_GT(first.views, 0);
+  EXPECT_EQ(second.views, first.views);
+
+  // Removed while the news goes round: the second hears nothing of it.
+  first.remove_from = &grid;
+  first.other = &second;
+  const int heard = second.views;
+  grid.KeyPress(GridKey::Down);
+  EXPECT_EQ(second.views, heard);
+
+  first.remove_from = nullptr;
+  grid.RemoveClient(&first);
+  const int before = first.views;
+  const int moves = cell_moves;
+  grid.KeyPress(GridKey::Down);
+  EXPECT_EQ(first.views, before);
+  EXPECT_EQ(cell_moves, moves + 1);  // the fixture's own client still hears
 }
 
 }  // namespace

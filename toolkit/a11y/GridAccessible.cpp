@@ -6,7 +6,8 @@
 //   [SECTION] AtkTable
 //   [SECTION] AtkSelection
 //   [SECTION] News
-#include "toolkit/GridAccessible.h"
+//   [SECTION] For the cells
+#include "toolkit/a11y/GridAccessible.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,10 +17,10 @@
 #include <vector>
 
 #include "grid/DrawableText.h"
-#include "toolkit/AccessibleExtents.h"
-#include "toolkit/DBGrid.h"
-#include "toolkit/EventDelivery.h"
-#include "toolkit/GridCellAccessible.h"
+#include "grid/GridClient.h"
+#include "toolkit/a11y/AccessibleExtents.h"
+#include "toolkit/a11y/GridCellAccessible.h"
+#include "toolkit/a11y/GuardedAnswer.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ struct CellKeyHash {
 
 constexpr CellKey kNoCell{};
 
-struct TableState {
-  TDBGrid* grid = nullptr;
+// The table's state; it hears the grid's news while the grid is there and
+// answers its cells' questions.
+struct TableState final : GridClient, GridCellTable {
+  AtkObject* object = nullptr;  // the table object this state belongs to
+  AccessibleGrid* grid = nullptr;
   // Every data cell object alive, held weakly: a cell leaves when it is
   // finalized or dropped.
   std::unordered_map<CellKey, AtkObject*, CellKeyHash> live;
@@ -61,6 +65,21 @@ struct TableState {
   bool focused = false;
   CellKey active;  // the current cell, kNoCell when there is none
   bool editor_open = false;
+
+  // [News] from the grid; each tells readers what they need to hear.
+  void ViewChanged() override;
+  void CurrentCellChanged() override;
+  void Opened() override { ModelChanged(); }
+  void Closed() override { ModelChanged(); }
+  void FocusGained() override;
+  void EditorChanged() override;
+  void ModelChanged();
+
+  AccessibleGrid* TableGrid() const override { return grid; }
+  int TableRows() const override;
+  int TableColumns() const override;
+  AtkObject* RefColumnHeader(int column) override;
+  void ForgetCell(AtkObject* cell) override;
 };
 
 struct PvGridAccessible {
@@ -93,22 +112,11 @@ GtkWidget* WidgetOf(gpointer table) {
   return gtk_accessible_get_widget(GTK_ACCESSIBLE(table));
 }
 
-// Runs `work` on the grid as an event delivery (errors are reported, not
-// thrown into the caller's C code); `fallback` once the grid is gone or when
-// the work failed.
-template <class T, class Work>
-T Guarded(const TableState& state, T fallback, Work&& work) {
-  if (state.grid == nullptr) return fallback;
-  T result = fallback;
-  DeliverEvent(state.grid, [&] { result = work(state.grid->Grid()); });
-  return result;
-}
-
 // [SECTION] Counts, cells and the cache
 
 int ColumnCount(const TableState& state) {
-  if (state.grid == nullptr || !state.grid->Grid().Showing()) return 0;
-  return state.grid->Grid().Columns().Count();
+  if (state.grid == nullptr || !state.grid->Logic().Showing()) return 0;
+  return state.grid->Logic().Columns().Count();
 }
 
 int RowCount(const TableState& state) {
@@ -116,12 +124,12 @@ int RowCount(const TableState& state) {
   if (columns == 0) return 0;
   // Child indexes are ints: headers, every cell, and the editor must fit.
   const int64_t limit = (std::numeric_limits<int>::max() - 1) / columns - 1;
-  return static_cast<int>(std::min(state.grid->Grid().RecordCount(), limit));
+  return static_cast<int>(std::min(state.grid->Logic().RecordCount(), limit));
 }
 
 bool EditorShown(const TableState& state) {
-  return state.grid != nullptr && state.grid->Grid().EditorOpen() &&
-         state.grid->Editor() != nullptr;
+  return state.grid != nullptr && state.grid->Logic().EditorOpen() &&
+         state.grid->EditorWidget() != nullptr;
 }
 
 // Headers and cells, without the editor.
@@ -132,7 +140,7 @@ int CellChildren(const TableState& state) {
 
 CellKey CurrentCell(const TableState& state) {
   if (state.grid == nullptr) return kNoCell;
-  const GridController& grid = state.grid->Grid();
+  const GridController& grid = state.grid->Logic();
   const CellKey key{grid.CurrentRecord(), grid.CurrentColumn()};
   if (key.record < 0 || key.column < 0 || key.record >= RowCount(state)) return kNoCell;
   return key;
@@ -152,7 +160,7 @@ AtkObject* RefCell(AtkObject* table, TableState& state, CellKey key) {
     if (state.headers.size() <= static_cast<size_t>(key.column))
       state.headers.resize(key.column + 1, nullptr);
     AtkObject*& header = state.headers[key.column];
-    if (header == nullptr) header = GridCellAccessibleNew(table, kHeaderRecord, key.column);
+    if (header == nullptr) header = GridCellAccessibleNew(table, state, kHeaderRecord, key.column);
     return ATK_OBJECT(g_object_ref(header));
   }
   if (key.record < 0 || key.record >= RowCount(state)) return nullptr;
@@ -160,7 +168,7 @@ AtkObject* RefCell(AtkObject* table, TableState& state, CellKey key) {
   if (auto found = state.live.find(key); found != state.live.end()) {
     cell = ATK_OBJECT(g_object_ref(found->second));
   } else {
-    cell = GridCellAccessibleNew(table, key.record, key.column);
+    cell = GridCellAccessibleNew(table, state, key.record, key.column);
     state.live.emplace(key, cell);
   }
   Remember(state, cell);
@@ -193,12 +201,13 @@ void DropCells(TableState& state) {
 std::vector<const TField*> ColumnOrder(const TableState& state) {
   std::vector<const TField*> order;
   if (ColumnCount(state) == 0) return order;
-  for (const GridColumn& column : state.grid->Grid().Columns().All()) order.push_back(column.field);
+  for (const GridColumn& column : state.grid->Logic().Columns().All())
+    order.push_back(column.field);
   return order;
 }
 
 std::string Title(const TableState& state, int column) {
-  const std::string& title = state.grid->Grid().Columns().At(column).title;
+  const std::string& title = state.grid->Logic().Columns().At(column).title;
   return DrawableText(title, title.size());
 }
 
@@ -206,10 +215,12 @@ std::string Title(const TableState& state, int column) {
 
 void pv_grid_accessible_init(PvGridAccessible* self) {
   self->state = new TableState();
+  self->state->object = ATK_OBJECT(self);
 }
 
 void Finalize(GObject* object) {
   TableState* state = reinterpret_cast<PvGridAccessible*>(object)->state;
+  if (state->grid != nullptr) state->grid->Logic().RemoveClient(state);
   DropCells(*state);
   delete state;
   G_OBJECT_CLASS(pv_grid_accessible_parent_class)->finalize(object);
@@ -234,20 +245,20 @@ gint GetIndexInParent(AtkObject* object) {
 
 gint GetNChildren(AtkObject* object) {
   const TableState& state = StateOf(object);
-  return Guarded(state, 0, [&](const GridController&) {
+  return GuardedAnswer(state.grid, 0, [&](AccessibleGrid&) {
     return CellChildren(state) + (EditorShown(state) ? 1 : 0);
   });
 }
 
 AtkObject* RefChild(AtkObject* object, gint index) {
   TableState& state = StateOf(object);
-  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
     const int columns = ColumnCount(state);
     if (index < 0 || columns == 0) return static_cast<AtkObject*>(nullptr);
     if (index < CellChildren(state))
       return RefCell(object, state, {index / columns - 1, index % columns});
     if (index == CellChildren(state) && EditorShown(state))
-      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->Editor())));
+      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
     return static_cast<AtkObject*>(nullptr);
   });
 }
@@ -269,7 +280,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
     if (gtk_widget_get_mapped(widget)) atk_state_set_add_state(states, ATK_STATE_SHOWING);
   }
-  if (state.grid->Grid().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  if (state.grid->Logic().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   // Readers must not walk the children: there may be millions.
   atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
   return states;
@@ -291,7 +302,7 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
                 AtkCoordType coords) {
   AtkObject* object = ATK_OBJECT(component);
   const AccessibleRect rect =
-      Guarded(StateOf(object), AccessibleRect{}, [&](const GridController&) {
+      GuardedAnswer(StateOf(object).grid, AccessibleRect{}, [&](AccessibleGrid&) {
         return WidgetExtents(WidgetOf(object), atk_object_get_parent(object), coords);
       });
   *x = rect.x;
@@ -303,19 +314,20 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
 AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
   AtkObject* object = ATK_OBJECT(component);
   TableState& state = StateOf(object);
-  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController& grid) {
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid& widget) {
+    const GridController& grid = widget.Logic();
     AtkObject* none = nullptr;
-    GtkWidget* area = state.grid->CellArea();
+    GtkWidget* area = state.grid->CellWidget();
     int ax = 0;
     int ay = 0;
     if (!PointInWidgetWindow(area, atk_object_get_parent(object), x, y, coords, &ax, &ay))
       return none;
     if (EditorShown(state)) {
       GtkAllocation editor;
-      gtk_widget_get_allocation(state.grid->Editor(), &editor);
+      gtk_widget_get_allocation(state.grid->EditorWidget(), &editor);
       if (ax >= editor.x && ax < editor.x + editor.width && ay >= editor.y &&
           ay < editor.y + editor.height)
-        return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->Editor())));
+        return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
     }
     const GridHit hit = grid.Geometry().HitTest(ax, ay);
     if (hit.area == GridArea::Title) return RefCell(object, state, {kHeaderRecord, hit.column});
@@ -327,9 +339,9 @@ AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoor
 
 gboolean GrabFocus(AtkComponent* component) {
   const TableState& state = StateOf(component);
-  return Guarded(state, FALSE, [&](const GridController&) -> gboolean {
-    if (!state.grid->CanFocus()) return FALSE;
-    state.grid->SetFocus();
+  return GuardedAnswer(state.grid, FALSE, [&](AccessibleGrid&) -> gboolean {
+    if (!state.grid->Control().CanFocus()) return FALSE;
+    state.grid->Control().SetFocus();
     return TRUE;
   });
 }
@@ -354,7 +366,7 @@ bool InTable(const TableState& state, gint row, gint column) {
 AtkObject* RefAt(AtkTable* table, gint row, gint column) {
   AtkObject* object = ATK_OBJECT(table);
   TableState& state = StateOf(table);
-  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
     return InTable(state, row, column) ? RefCell(object, state, {row, column}) : nullptr;
   });
 }
@@ -400,7 +412,7 @@ const gchar* GetColumnDescription(AtkTable* table, gint column) {
 AtkObject* GetColumnHeader(AtkTable* table, gint column) {
   AtkObject* object = ATK_OBJECT(table);
   TableState& state = StateOf(table);
-  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
     AtkObject* header = RefCell(object, state, {kHeaderRecord, column});
     // The table keeps its headers; the caller gets no reference.
     if (header != nullptr) g_object_unref(header);
@@ -456,7 +468,7 @@ gint GetSelectionCount(AtkSelection* selection) {
 AtkObject* RefSelection(AtkSelection* selection, gint index) {
   AtkObject* object = ATK_OBJECT(selection);
   TableState& state = StateOf(selection);
-  return Guarded(state, static_cast<AtkObject*>(nullptr), [&](const GridController&) {
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
     const CellKey current = CurrentCell(state);
     return index == 0 && current != kNoCell ? RefCell(object, state, current) : nullptr;
   });
@@ -493,57 +505,146 @@ void NotifyCell(TableState& state, CellKey key, AtkStateType type, bool on) {
   if (AtkObject* cell = LiveCell(state, key)) atk_object_notify_state_change(cell, type, on);
 }
 
-// Compares the grid with what readers were last told and tells them the
-// difference.
-void Sync(AtkObject* table, TableState& state) {
-  if (state.grid == nullptr) return;
-  const GridController& grid = state.grid->Grid();
-  std::vector<const TField*> order = ColumnOrder(state);
+// The columns now show other fields, or the same ones in another order:
+// readers drop every cell.
+void ColumnsChanged(AtkObject* table, TableState& state, std::vector<const TField*> order) {
   const int rows = RowCount(state);
   const int old_rows = state.rows;
   const int old_columns = static_cast<int>(state.order.size());
-  if (order != state.order) {
-    const bool moved = order.size() == state.order.size() && !order.empty() &&
-                       std::is_permutation(order.begin(), order.end(), state.order.begin());
-    state.order = std::move(order);
-    state.rows = rows;
-    state.titles.clear();
-    for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
+  const bool moved = order.size() == state.order.size() && !order.empty() &&
+                     std::is_permutation(order.begin(), order.end(), state.order.begin());
+  state.order = std::move(order);
+  state.rows = rows;
+  state.titles.clear();
+  for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
+  DropCells(state);
+  if (moved) {
+    g_signal_emit_by_name(table, "column-reordered");
+  } else {
+    if (old_rows > 0) g_signal_emit_by_name(table, "row-deleted", 0, old_rows);
+    if (old_columns > 0) g_signal_emit_by_name(table, "column-deleted", 0, old_columns);
+    const int columns = static_cast<int>(state.order.size());
+    if (columns > 0) g_signal_emit_by_name(table, "column-inserted", 0, columns);
+    if (rows > 0) g_signal_emit_by_name(table, "row-inserted", 0, rows);
+  }
+}
+
+// Records came or went under the same columns.
+void RowsChanged(AtkObject* table, TableState& state, int rows) {
+  const int old_rows = state.rows;
+  state.rows = rows;
+  if (rows > old_rows) {
+    g_signal_emit_by_name(table, "row-inserted", old_rows, rows - old_rows);
+  } else {
     DropCells(state);
-    if (moved) {
-      g_signal_emit_by_name(table, "column-reordered");
-    } else {
-      if (old_rows > 0) g_signal_emit_by_name(table, "row-deleted", 0, old_rows);
-      if (old_columns > 0) g_signal_emit_by_name(table, "column-deleted", 0, old_columns);
-      const int columns = static_cast<int>(state.order.size());
-      if (columns > 0) g_signal_emit_by_name(table, "column-inserted", 0, columns);
-      if (rows > 0) g_signal_emit_by_name(table, "row-inserted", 0, rows);
-    }
-  } else if (rows != old_rows) {
-    state.rows = rows;
-    if (rows > old_rows) {
-      g_signal_emit_by_name(table, "row-inserted", old_rows, rows - old_rows);
-    } else {
-      DropCells(state);
-      g_signal_emit_by_name(table, "row-deleted", rows, old_rows - rows);
-    }
+    g_signal_emit_by_name(table, "row-deleted", rows, old_rows - rows);
   }
-  if (grid.TopRecord() != state.top || grid.HOffset() != state.h_offset) {
-    state.top = grid.TopRecord();
-    state.h_offset = grid.HOffset();
-    g_signal_emit_by_name(table, "visible-data-changed");
+}
+
+void SyncShape(AtkObject* table, TableState& state) {
+  std::vector<const TField*> order = ColumnOrder(state);
+  if (order != state.order)
+    ColumnsChanged(table, state, std::move(order));
+  else if (const int rows = RowCount(state); rows != state.rows)
+    RowsChanged(table, state, rows);
+}
+
+void SyncScrolling(AtkObject* table, TableState& state, const GridController& grid) {
+  if (grid.TopRecord() == state.top && grid.HOffset() == state.h_offset) return;
+  state.top = grid.TopRecord();
+  state.h_offset = grid.HOffset();
+  g_signal_emit_by_name(table, "visible-data-changed");
+}
+
+void SyncFocus(AtkObject* table, TableState& state, const GridController& grid) {
+  if (grid.Focused() == state.focused) return;
+  state.focused = grid.Focused();
+  atk_object_notify_state_change(table, ATK_STATE_FOCUSED, state.focused);
+  NotifyCell(state, state.active, ATK_STATE_FOCUSED, state.focused);
+  if (!state.focused) g_signal_emit_by_name(table, "focus-event", FALSE);
+}
+
+// Compares the grid with what readers were last told and tells them the
+// difference: columns and rows, scrolling, focus.
+void Sync(AtkObject* table, TableState& state) {
+  if (state.grid == nullptr) return;
+  const GridController& grid = state.grid->Logic();
+  SyncShape(table, state);
+  SyncScrolling(table, state, grid);
+  SyncFocus(table, state, grid);
+}
+
+void TableState::ViewChanged() {
+  Sync(object, *this);
+}
+
+void TableState::CurrentCellChanged() {
+  Sync(object, *this);
+  const CellKey current = CurrentCell(*this);
+  if (current == active) return;
+  NotifyCell(*this, active, ATK_STATE_SELECTED, false);
+  if (focused) NotifyCell(*this, active, ATK_STATE_FOCUSED, false);
+  active = current;
+  if (current != kNoCell) {
+    AtkObject* cell = RefCell(object, *this, current);
+    atk_object_notify_state_change(cell, ATK_STATE_SELECTED, TRUE);
+    if (focused) atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(object, "active-descendant-changed", cell);
+    g_object_unref(cell);
   }
-  if (grid.Focused() != state.focused) {
-    state.focused = grid.Focused();
-    atk_object_notify_state_change(table, ATK_STATE_FOCUSED, state.focused);
-    NotifyCell(state, state.active, ATK_STATE_FOCUSED, state.focused);
-    if (!state.focused) g_signal_emit_by_name(table, "focus-event", FALSE);
-  }
+  g_signal_emit_by_name(object, "selection-changed");
+}
+
+// The data set opened or closed.
+void TableState::ModelChanged() {
+  Sync(object, *this);
+  g_signal_emit_by_name(object, "model-changed");
+}
+
+void TableState::FocusGained() {
+  Sync(object, *this);
+  g_signal_emit_by_name(object, "focus-event", TRUE);
+}
+
+void TableState::EditorChanged() {
+  Sync(object, *this);
+  GtkWidget* editor = grid != nullptr ? grid->EditorWidget() : nullptr;
+  if (editor == nullptr) return;
+  AtkObject* entry = gtk_widget_get_accessible(editor);
+  const bool open = EditorShown(*this);
+  // The editor shows the current cell's text; its column names it.
+  const int column = grid->Logic().CurrentColumn();
+  if (open && column >= 0 && column < ColumnCount(*this))
+    atk_object_set_name(entry, Title(*this, column).c_str());
+  if (open == editor_open) return;
+  editor_open = open;
+  g_signal_emit_by_name(object, open ? "children-changed::add" : "children-changed::remove",
+                        CellChildren(*this), entry);
+}
+
+// [SECTION] For the cells
+
+int TableState::TableRows() const {
+  return RowCount(*this);
+}
+
+int TableState::TableColumns() const {
+  return ColumnCount(*this);
+}
+
+AtkObject* TableState::RefColumnHeader(int column) {
+  return RefCell(object, *this, {kHeaderRecord, column});
+}
+
+void TableState::ForgetCell(AtkObject* cell) {
+  const CellKey key{GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)};
+  auto found = live.find(key);
+  if (found != live.end() && found->second == cell) live.erase(found);
 }
 
 }  // namespace
 
-AtkObject* GridAccessibleNew(TDBGrid& grid, GtkWidget* widget) {
+AtkObject* GridAccessibleNew(AccessibleGrid& grid, GtkWidget* widget) {
   auto* table = ATK_OBJECT(g_object_new(pv_grid_accessible_get_type(), nullptr));
   gtk_accessible_set_widget(GTK_ACCESSIBLE(table), widget);
   table->role = ATK_ROLE_TABLE;
@@ -554,11 +655,12 @@ AtkObject* GridAccessibleNew(TDBGrid& grid, GtkWidget* widget) {
   state.order = ColumnOrder(state);
   state.rows = RowCount(state);
   for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
-  state.top = grid.Grid().TopRecord();
-  state.h_offset = grid.Grid().HOffset();
-  state.focused = grid.Grid().Focused();
+  state.top = grid.Logic().TopRecord();
+  state.h_offset = grid.Logic().HOffset();
+  state.focused = grid.Logic().Focused();
   state.active = CurrentCell(state);
   state.editor_open = EditorShown(state);
+  grid.Logic().AddClient(&state);
   return table;
 }
 
@@ -566,6 +668,7 @@ void GridAccessibleDetach(AtkObject* table) {
   if (!IsTable(table)) return;
   TableState& state = StateOf(table);
   if (state.grid == nullptr) return;
+  state.grid->Logic().RemoveClient(&state);
   state.grid = nullptr;
   gtk_accessible_set_widget(GTK_ACCESSIBLE(table), nullptr);
   DropCells(state);
@@ -574,82 +677,4 @@ void GridAccessibleDetach(AtkObject* table) {
   state.rows = 0;
   state.active = kNoCell;
   atk_object_notify_state_change(table, ATK_STATE_DEFUNCT, TRUE);
-}
-
-void GridAccessibleViewChanged(AtkObject* table) {
-  if (IsTable(table)) Sync(table, StateOf(table));
-}
-
-void GridAccessibleCurrentCellChanged(AtkObject* table) {
-  if (!IsTable(table)) return;
-  TableState& state = StateOf(table);
-  Sync(table, state);
-  const CellKey current = CurrentCell(state);
-  if (current == state.active) return;
-  NotifyCell(state, state.active, ATK_STATE_SELECTED, false);
-  if (state.focused) NotifyCell(state, state.active, ATK_STATE_FOCUSED, false);
-  state.active = current;
-  if (current != kNoCell) {
-    AtkObject* cell = RefCell(table, state, current);
-    atk_object_notify_state_change(cell, ATK_STATE_SELECTED, TRUE);
-    if (state.focused) atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, TRUE);
-    g_signal_emit_by_name(table, "active-descendant-changed", cell);
-    g_object_unref(cell);
-  }
-  g_signal_emit_by_name(table, "selection-changed");
-}
-
-void GridAccessibleModelChanged(AtkObject* table) {
-  if (!IsTable(table)) return;
-  Sync(table, StateOf(table));
-  g_signal_emit_by_name(table, "model-changed");
-}
-
-void GridAccessibleFocusGained(AtkObject* table) {
-  if (!IsTable(table)) return;
-  Sync(table, StateOf(table));
-  g_signal_emit_by_name(table, "focus-event", TRUE);
-}
-
-void GridAccessibleEditorChanged(AtkObject* table) {
-  if (!IsTable(table)) return;
-  TableState& state = StateOf(table);
-  Sync(table, state);
-  GtkWidget* editor = state.grid != nullptr ? state.grid->Editor() : nullptr;
-  if (editor == nullptr) return;
-  AtkObject* entry = gtk_widget_get_accessible(editor);
-  const bool open = EditorShown(state);
-  // The editor shows the current cell's text; its column names it.
-  const int column = state.grid->Grid().CurrentColumn();
-  if (open && column >= 0 && column < ColumnCount(state))
-    atk_object_set_name(entry, Title(state, column).c_str());
-  if (open == state.editor_open) return;
-  state.editor_open = open;
-  g_signal_emit_by_name(table, open ? "children-changed::add" : "children-changed::remove",
-                        CellChildren(state), entry);
-}
-
-TDBGrid* GridAccessibleGrid(AtkObject* table) {
-  return IsTable(table) ? StateOf(table).grid : nullptr;
-}
-
-int GridAccessibleRowCount(AtkObject* table) {
-  return IsTable(table) ? RowCount(StateOf(table)) : 0;
-}
-
-int GridAccessibleColumnCount(AtkObject* table) {
-  return IsTable(table) ? ColumnCount(StateOf(table)) : 0;
-}
-
-AtkObject* GridAccessibleRefCell(AtkObject* table, int64_t record, int column) {
-  if (!IsTable(table)) return nullptr;
-  return RefCell(table, StateOf(table), {record, column});
-}
-
-void GridAccessibleForgetCell(AtkObject* table, AtkObject* cell) {
-  if (!IsTable(table)) return;
-  TableState& state = StateOf(table);
-  const CellKey key{GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)};
-  auto found = state.live.find(key);
-  if (found != state.live.end() && found->second == cell) state.live.erase(found);
 }

@@ -1,4 +1,4 @@
-#include "toolkit/AccessibleExtents.h"
+#include "toolkit/a11y/AccessibleExtents.h"
 
 void AccessibleOrigin(GtkWidget* widget, AtkObject* parent, AtkCoordType coords, int* x, int* y) {
   *x = 0;

@@ -1,19 +1,19 @@
 // The grid's link to screen readers. The grid's outer widget and its cell
 // area (which takes the keyboard focus) both hand out one table object
 // (GridAccessible), made the first time the accessibility module or a
-// reader asks for it; from then on the grid's news reach that object.
-// While nobody asks, nothing is made and the news cost a null test.
+// reader asks for it; from then on that object hears the grid's news as a
+// client of the grid's logic. While nobody asks, nothing is made and the
+// news reach nothing.
 #pragma once
 
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
-class TDBGrid;
+#include "toolkit/a11y/AccessibleGrid.h"
 
 class GridAccessibility {
  public:
-  // Follows `grid`'s news through its observer hooks.
-  explicit GridAccessibility(TDBGrid& grid);
+  explicit GridAccessibility(AccessibleGrid& grid);
   // Leaves the table object defunct for any reader still holding it.
   ~GridAccessibility();
   GridAccessibility(const GridAccessibility&) = delete;
@@ -31,7 +31,7 @@ class GridAccessibility {
   void Forget();
   static void OnFrameDestroyed(GtkWidget* frame, GridAccessibility* self);
 
-  TDBGrid& grid_;
+  AccessibleGrid& grid_;
   GtkWidget* frame_ = nullptr;  // weak pointers: the widgets belong to the grid
   GtkWidget* cells_ = nullptr;
   AtkObject* table_ = nullptr;

@@ -5,24 +5,23 @@
 //   [SECTION] AtkComponent
 //   [SECTION] AtkTableCell
 //   [SECTION] Interface for the table
-#include "toolkit/GridCellAccessible.h"
+#include "toolkit/a11y/GridCellAccessible.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "grid/DrawableText.h"
-#include "toolkit/AccessibleExtents.h"
-#include "toolkit/DBGrid.h"
-#include "toolkit/EventDelivery.h"
-#include "toolkit/GridAccessible.h"
+#include "toolkit/a11y/AccessibleExtents.h"
+#include "toolkit/a11y/GuardedAnswer.h"
 
 namespace {
 
 // [SECTION] Type
 
 struct CellState {
-  AtkObject* table = nullptr;  // weak: nulled when the table goes
+  AtkObject* table = nullptr;      // weak: nulled when the table goes
+  GridCellTable* owner = nullptr;  // valid while `table` is set
   int64_t record = kHeaderRecord;
   int column = 0;
   std::string name;  // backs the pointer handed out by get_name
@@ -52,6 +51,7 @@ void ForgetTable(CellState& state) {
   if (state.table == nullptr) return;
   g_object_remove_weak_pointer(G_OBJECT(state.table), reinterpret_cast<gpointer*>(&state.table));
   state.table = nullptr;
+  state.owner = nullptr;
 }
 
 void pv_grid_cell_accessible_init(PvGridCellAccessible* self) {
@@ -61,7 +61,7 @@ void pv_grid_cell_accessible_init(PvGridCellAccessible* self) {
 void Finalize(GObject* object) {
   CellState& state = StateOf(object);
   if (state.table != nullptr) {
-    GridAccessibleForgetCell(state.table, ATK_OBJECT(object));
+    state.owner->ForgetCell(ATK_OBJECT(object));
     ForgetTable(state);
   }
   delete reinterpret_cast<PvGridCellAccessible*>(object)->state;
@@ -75,24 +75,12 @@ bool IsHeader(const CellState& state) {
 }
 
 // The grid, while the cell still stands for a place in it.
-TDBGrid* LiveGrid(const CellState& state) {
+AccessibleGrid* LiveGrid(const CellState& state) {
   if (state.table == nullptr) return nullptr;
-  TDBGrid* grid = GridAccessibleGrid(state.table);
-  if (grid == nullptr || state.column >= GridAccessibleColumnCount(state.table)) return nullptr;
-  if (!IsHeader(state) && state.record >= GridAccessibleRowCount(state.table)) return nullptr;
+  AccessibleGrid* grid = state.owner->TableGrid();
+  if (grid == nullptr || state.column >= state.owner->TableColumns()) return nullptr;
+  if (!IsHeader(state) && state.record >= state.owner->TableRows()) return nullptr;
   return grid;
-}
-
-// Runs `work` on the grid as an event delivery (errors are reported, not
-// thrown into the caller's C code); `fallback` when the cell is defunct or
-// the work failed.
-template <class T, class Work>
-T Guarded(const CellState& state, T fallback, Work&& work) {
-  TDBGrid* grid = LiveGrid(state);
-  if (grid == nullptr) return fallback;
-  T result = fallback;
-  DeliverEvent(grid, [&] { result = work(*grid); });
-  return result;
 }
 
 bool ShowsCheckBox(const GridController& grid, const CellState& state) {
@@ -120,10 +108,10 @@ AccessibleRect AreaRect(const GridController& grid, const CellState& state) {
   return rect;
 }
 
-bool OnScreen(TDBGrid& grid, const CellState& state) {
-  GtkWidget* area = grid.CellArea();
+bool OnScreen(AccessibleGrid& grid, const CellState& state) {
+  GtkWidget* area = grid.CellWidget();
   if (area == nullptr || !gtk_widget_get_mapped(area)) return false;
-  const GridController& logic = grid.Grid();
+  const GridController& logic = grid.Logic();
   const auto [first, last] = logic.Geometry().VisibleColumns();
   if (state.column < first || state.column >= last) return false;
   if (IsHeader(state)) return true;
@@ -135,8 +123,8 @@ bool OnScreen(TDBGrid& grid, const CellState& state) {
 
 const gchar* GetName(AtkObject* object) {
   CellState& state = StateOf(object);
-  state.name = Guarded(state, std::string(), [&](TDBGrid& grid) {
-    const GridController& logic = grid.Grid();
+  state.name = GuardedAnswer(LiveGrid(state), std::string(), [&](AccessibleGrid& grid) {
+    const GridController& logic = grid.Logic();
     // A check box shows no text, so it has no name.
     if (ShowsCheckBox(logic, state)) return std::string();
     const std::string text = IsHeader(state) ? logic.Columns().At(state.column).title
@@ -154,15 +142,15 @@ gint GetIndexInParent(AtkObject* object) {
   const CellState& state = StateOf(object);
   if (LiveGrid(state) == nullptr) return -1;
   if (IsHeader(state)) return state.column;
-  const int64_t columns = GridAccessibleColumnCount(state.table);
+  const int64_t columns = state.owner->TableColumns();
   return static_cast<gint>((state.record + 1) * columns + state.column);
 }
 
 AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* states = atk_state_set_new();
   const CellState& state = StateOf(object);
-  const bool live = Guarded(state, false, [&](TDBGrid& grid) {
-    const GridController& logic = grid.Grid();
+  const bool live = GuardedAnswer(LiveGrid(state), false, [&](AccessibleGrid& grid) {
+    const GridController& logic = grid.Logic();
     for (AtkStateType s :
          {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_TRANSIENT})
       atk_state_set_add_state(states, s);
@@ -207,9 +195,11 @@ void pv_grid_cell_accessible_class_init(PvGridCellAccessibleClass* klass) {
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
                 AtkCoordType coords) {
   const CellState& state = StateOf(component);
-  const AccessibleRect rect = Guarded(state, AccessibleRect{}, [&](TDBGrid& grid) {
-    return WindowRectExtents(grid.CellArea(), AreaRect(grid.Grid(), state), state.table, coords);
-  });
+  const AccessibleRect rect =
+      GuardedAnswer(LiveGrid(state), AccessibleRect{}, [&](AccessibleGrid& grid) {
+        return WindowRectExtents(grid.CellWidget(), AreaRect(grid.Logic(), state), state.table,
+                                 coords);
+      });
   *x = rect.x;
   *y = rect.y;
   *width = rect.width;
@@ -250,7 +240,7 @@ GPtrArray* GetColumnHeaderCells(AtkTableCell* cell) {
   GPtrArray* headers = g_ptr_array_new_with_free_func(g_object_unref);
   const CellState& state = StateOf(cell);
   if (LiveGrid(state) != nullptr && !IsHeader(state)) {
-    if (AtkObject* header = GridAccessibleRefCell(state.table, kHeaderRecord, state.column))
+    if (AtkObject* header = state.owner->RefColumnHeader(state.column))
       g_ptr_array_add(headers, header);
   }
   return headers;
@@ -280,10 +270,12 @@ void TableCellInit(AtkTableCellIface* iface) {
 
 // [SECTION] Interface for the table
 
-AtkObject* GridCellAccessibleNew(AtkObject* table, int64_t record, int column) {
+AtkObject* GridCellAccessibleNew(AtkObject* table, GridCellTable& owner, int64_t record,
+                                 int column) {
   auto* cell = ATK_OBJECT(g_object_new(pv_grid_cell_accessible_get_type(), nullptr));
   CellState& state = StateOf(cell);
   state.table = table;
+  state.owner = &owner;
   g_object_add_weak_pointer(G_OBJECT(table), reinterpret_cast<gpointer*>(&state.table));
   state.record = record;
   state.column = column;
@@ -292,7 +284,8 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, int64_t record, int column) {
   cell->role = ATK_ROLE_TABLE_CELL;
   if (IsHeader(state))
     cell->role = ATK_ROLE_TABLE_COLUMN_HEADER;
-  else if (TDBGrid* grid = LiveGrid(state); grid != nullptr && ShowsCheckBox(grid->Grid(), state))
+  else if (AccessibleGrid* grid = LiveGrid(state);
+           grid != nullptr && ShowsCheckBox(grid->Logic(), state))
     cell->role = ATK_ROLE_CHECK_BOX;
   cell->layer = ATK_LAYER_WIDGET;
   return cell;

@@ -1,11 +1,10 @@
 // Index
 //   [SECTION] Widget types that hand out the table object
 //   [SECTION] The link
-#include "toolkit/GridAccessibility.h"
+#include "toolkit/a11y/GridAccessibility.h"
 
-#include "toolkit/DBGrid.h"
 #include "toolkit/EventDelivery.h"
-#include "toolkit/GridAccessible.h"
+#include "toolkit/a11y/GridAccessible.h"
 
 namespace {
 
@@ -76,21 +75,7 @@ void Unwatch(GtkWidget*& pointer) {
 
 // [SECTION] The link
 
-GridAccessibility::GridAccessibility(TDBGrid& grid) : grid_(grid) {
-  const auto forward = [this](void (*news)(AtkObject*)) {
-    return [this, news] {
-      if (table_ != nullptr) news(table_);
-    };
-  };
-  GridHooks hooks;
-  hooks.view_changed = forward(GridAccessibleViewChanged);
-  hooks.current_cell_changed = forward(GridAccessibleCurrentCellChanged);
-  hooks.opened = forward(GridAccessibleModelChanged);
-  hooks.closed = forward(GridAccessibleModelChanged);
-  hooks.focus_gained = forward(GridAccessibleFocusGained);
-  hooks.editor_changed = forward(GridAccessibleEditorChanged);
-  grid_.SetObserverHooks(std::move(hooks));
-}
+GridAccessibility::GridAccessibility(AccessibleGrid& grid) : grid_(grid) {}
 
 GridAccessibility::~GridAccessibility() {
   if (frame_ != nullptr)
@@ -130,5 +115,5 @@ void GridAccessibility::Forget() {
 
 void GridAccessibility::OnFrameDestroyed(GtkWidget*, GridAccessibility* self) {
   // A later widget of the grid gets a table object of its own.
-  DeliverEvent(&self->grid_, [&] { self->Forget(); });
+  DeliverEvent(&self->grid_.Control(), [&] { self->Forget(); });
 }
