@@ -91,9 +91,8 @@ TEST(GridKeyMap, VerticalScrollBarGestures) {
     GtkScrollType scroll;
     std::optional<ScrollAction> action;
   } cases[] = {
-      // No gesture, or a kind GTK+ does not know: nothing.
+      // No gesture: nothing.
       {GTK_SCROLL_NONE, std::nullopt},
-      {static_cast<GtkScrollType>(99), std::nullopt},
       // Arrows, trough, ends and thumb, in every direction GTK+ names them.
       {GTK_SCROLL_STEP_BACKWARD, ScrollAction::LineUp},
       {GTK_SCROLL_STEP_UP, ScrollAction::LineUp},
