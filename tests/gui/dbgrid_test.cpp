@@ -717,10 +717,11 @@ namespace {
 // each: the cell looks exactly like one holding blanks there, and the editor
 // shows the same text. The value itself keeps its characters.
 TEST_F(DBGridTest, ControlCharactersShowAsBlanks) {
-  Open("CREATE TABLE bauteil(raw VARCHAR(12), plain VARCHAR(12));"
-       "INSERT INTO bauteil VALUES('A' || char(13) || char(10) || 'B' || char(9) || 'C' || "
-       "char(27), 'A  B C ');"
-       "INSERT INTO bauteil VALUES('x', 'x');");
+  Open(
+      "CREATE TABLE bauteil(raw VARCHAR(12), plain VARCHAR(12));"
+      "INSERT INTO bauteil VALUES('A' || char(13) || char(10) || 'B' || char(9) || 'C' || "
+      "char(27), 'A  B C ');"
+      "INSERT INTO bauteil VALUES('x', 'x');");
   query->MoveBy(1);  // the current cell away from row 0
   Pump();
   const GridGeometry g = logic().Geometry();
