@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+int AverageCharWidth(const TextMeasurer* measurer) {
+  return measurer != nullptr ? measurer->TextWidth("MX") / 2 : kUnmeasuredCharWidth;
+}
+
 int ColumnWidthFor(int display_width, std::string_view title, const TextMeasurer* measurer) {
   if (display_width == 0) return kDefaultColumnWidth;
-  const int64_t c = measurer != nullptr ? measurer->TextWidth("MX") / 2 : kUnmeasuredCharWidth;
+  const int64_t c = AverageCharWidth(measurer);
   const int64_t t = static_cast<int64_t>(title.size());
   int64_t width = c * std::max<int64_t>(display_width, t);
   if (measurer != nullptr)

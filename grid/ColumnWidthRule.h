@@ -11,6 +11,10 @@ constexpr int kUnmeasuredCharWidth = 8;
 // Room around a title's text.
 constexpr int kTitlePadding = 6;
 
+// The width of an average character: half the width of "MX", or
+// kUnmeasuredCharWidth when `measurer` is null.
+int AverageCharWidth(const TextMeasurer* measurer);
+
 // display_width 0 gives kDefaultColumnWidth. Otherwise, with c half the
 // width of "MX" (kUnmeasuredCharWidth when `measurer` is null) and t the
 // title's length in UTF-8 bytes, c * max(display_width, t), but never less

@@ -14,6 +14,8 @@
 
 #include "dataset/DataSet.h"
 #include "dataset/Field.h"
+#include "grid/ColumnWidthRule.h"
+#include "grid/TextPlacement.h"
 
 namespace {
 
@@ -64,11 +66,7 @@ void GridController::DataOpened(TDataSet& dataset) {
   CloseEditor();
   dataset_ = &dataset;
   columns_.Build(dataset, read_only_, measurer_);
-  current_column_ = 0;
-  top_ = 0;
-  h_offset_ = 0;
-  thumb_tracking_ = false;
-  drag_ = {};
+  ResetView();
   Layout();
   Notify(&GridClient::Opened);
 }
@@ -78,13 +76,17 @@ void GridController::DataClosed() {
   const bool was_open = dataset_ != nullptr;
   dataset_ = nullptr;
   columns_.Clear();
+  ResetView();
+  Changed();
+  if (was_open) Notify(&GridClient::Closed);
+}
+
+void GridController::ResetView() {
   current_column_ = 0;
   top_ = 0;
   h_offset_ = 0;
   thumb_tracking_ = false;
   drag_ = {};
-  Changed();
-  if (was_open) Notify(&GridClient::Closed);
 }
 
 void GridController::DataScrolled() {
@@ -285,7 +287,7 @@ void GridController::ClickCell(int row, int column) {
     return;
   }
   CloseEditor();
-  SetColumn(column);
+  SetColumn(column, ColumnReveal::AnyPart);
   if (record >= 0) MoveBy(record - dataset_->CurrentIndex());
 }
 
@@ -308,8 +310,16 @@ void GridController::MouseMotion(int x, int y, bool left_held) {
       if (std::abs(x - drag_.start_x) > kDragThreshold) {
         CloseEditor();
         drag_.kind = DragKind::Move;
+        drag_.x = x;
+        Changed();
       }
       break;
+    case DragKind::Move: {
+      const std::optional<int64_t> marker = DropMarkerX();
+      drag_.x = x;
+      if (DropMarkerX() != marker) Changed();
+      break;
+    }
     default:
       break;
   }
@@ -321,17 +331,32 @@ void GridController::MouseRelease(int x, int y, MouseButton button) {
   const Drag drag = drag_;
   drag_ = {};
   if (drag.kind != DragKind::Move || !Showing()) return;
-  // Drop onto the column under the pointer; beyond either end, the end.
+  const int target = DropTarget(x);
+  if (target != drag.column) {
+    const TField* current = columns_.At(current_column_).field;
+    columns_.Move(drag.column, target);
+    for (int c = 0; c < columns_.Count(); ++c)
+      if (columns_.At(c).field == current) current_column_ = c;
+  }
+  Changed();  // the drop marker goes
+}
+
+int GridController::DropTarget(int x) const {
+  // The column under the pointer; beyond either end, the end.
   const GridGeometry geometry = Geometry();
-  int target = geometry.HitTest(std::clamp(x, 0, std::max(0, width_ - 1)), 0).column;
-  if (target < 0)
-    target = x < metrics_.indicator_width ? geometry.VisibleColumns().first : columns_.Count() - 1;
-  if (target == drag.column) return;
-  const TField* current = columns_.At(current_column_).field;
-  columns_.Move(drag.column, target);
-  for (int c = 0; c < columns_.Count(); ++c)
-    if (columns_.At(c).field == current) current_column_ = c;
-  Changed();
+  const int target = geometry.HitTest(std::clamp(x, 0, std::max(0, width_ - 1)), 0).column;
+  if (target >= 0) return target;
+  return x < metrics_.indicator_width ? geometry.VisibleColumns().first : columns_.Count() - 1;
+}
+
+std::optional<int64_t> GridController::DropMarkerX() const {
+  if (drag_.kind != DragKind::Move || !Showing()) return std::nullopt;
+  const int target = DropTarget(drag_.x);
+  if (target == drag_.column) return std::nullopt;
+  // Moved right it lands after the target column, moved left before it.
+  const GridGeometry geometry = Geometry();
+  const int64_t left = geometry.ColumnX(target);
+  return target > drag_.column ? left + geometry.ColumnWidth(target) : left;
 }
 
 bool GridController::OverTitleBorder(int x, int y) const {
@@ -344,6 +369,11 @@ void GridController::Wheel(int notches) {
   MoveBy(notches);
 }
 
+void GridController::HorizontalWheel(int notches) {
+  if (!Showing()) return;
+  HorizontalScrollTo(h_offset_ + int64_t{notches} * kWheelSteps * HorizontalRange().step);
+}
+
 // [SECTION] Scroll bars
 
 ScrollRange GridController::VerticalRange() const {
@@ -351,14 +381,15 @@ ScrollRange GridController::VerticalRange() const {
   if (!Showing() || count == 0) return {};
   const int rows = Geometry().VisibleRows();
   const int64_t value = thumb_tracking_ ? thumb_value_ : std::max<int64_t>(0, CurrentRecord());
-  return {count - 1 + rows, rows, value, rows};
+  return {count - 1 + rows, rows, value, 1, rows};
 }
 
 ScrollRange GridController::HorizontalRange() const {
   if (!Showing()) return {};
   const GridGeometry geometry = Geometry();
   const int64_t page = geometry.DataWidth();
-  return {std::max(columns_.TotalWidth(), page), page, h_offset_, page};
+  const int64_t step = int64_t{kArrowChars} * std::max(1, char_width_);
+  return {std::max(columns_.TotalWidth(), page), page, h_offset_, step, page};
 }
 
 void GridController::VerticalScroll(ScrollAction action, int64_t value) {
@@ -419,14 +450,22 @@ void GridController::HorizontalScrollTo(int64_t offset) {
 bool GridController::CanOpenEditor() const {
   if (!Showing()) return false;
   const GridColumn& column = columns_.At(current_column_);
-  // A check box has no text to show; a read-only column opens nothing.
-  return !column.read_only && column.style != CellStyle::CheckBox;
+  // A check box has no text to show, nor the blank row of a set without
+  // records; a read-only column opens nothing.
+  return !column.read_only && column.style != CellStyle::CheckBox && CurrentRecord() >= 0;
+}
+
+TAlignment GridController::EditorAlignment() const {
+  if (!editor_open_ || !editor_fits_) return taLeftJustify;
+  return columns_.At(current_column_).alignment;
 }
 
 void GridController::OpenEditor(bool select_all) {
   editor_open_ = true;
   editor_select_all_ = select_all;
   editor_text_ = CellText(CurrentRecord(), current_column_);
+  editor_fits_ = measurer_ == nullptr ||
+                 TextFits(measurer_->TextWidth(editor_text_), columns_.At(current_column_).width);
   Notify(&GridClient::EditorChanged);
 }
 
@@ -434,6 +473,7 @@ void GridController::CloseEditor() {
   if (!editor_open_) return;
   editor_open_ = false;
   editor_select_all_ = false;
+  editor_fits_ = true;
   editor_text_.clear();
   Notify(&GridClient::EditorChanged);
 }
@@ -496,13 +536,14 @@ void GridController::Last() {
   Changed();
 }
 
-void GridController::SetColumn(int column) {
+void GridController::SetColumn(int column, ColumnReveal reveal) {
   current_column_ = std::clamp(column, 0, columns_.Count() - 1);
-  EnsureColumnVisible();
+  EnsureColumnVisible(reveal);
   Changed();
 }
 
 void GridController::Layout() {
+  char_width_ = AverageCharWidth(measurer_);
   if (Showing()) {
     columns_.ApplyWidthRule(measurer_);
     current_column_ = std::clamp(current_column_, 0, columns_.Count() - 1);
@@ -532,14 +573,9 @@ void GridController::ClampHOffset() {
   h_offset_ = Showing() ? std::clamp<int64_t>(h_offset_, 0, Geometry().MaxHOffset()) : 0;
 }
 
-void GridController::EnsureColumnVisible() {
-  const int64_t left = columns_.Left(current_column_);
-  const int64_t right = columns_.Right(current_column_);
-  const int64_t room = Geometry().DataWidth();
-  if (right - left >= room || left < h_offset_)
-    h_offset_ = left;
-  else if (right > h_offset_ + room)
-    h_offset_ = right - room;
+void GridController::EnsureColumnVisible(ColumnReveal reveal) {
+  h_offset_ = OffsetRevealing(columns_.Left(current_column_), columns_.Right(current_column_),
+                              h_offset_, Geometry().DataWidth(), reveal);
   ClampHOffset();
 }
 

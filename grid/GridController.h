@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,19 @@ class GridController {
   bool OverTitleBorder(int x, int y) const;
   // Positive notches scroll down.
   void Wheel(int notches);
+  // The horizontal wheel (or Shift with the vertical one): positive notches
+  // scroll right, each by kWheelSteps arrow steps.
+  void HorizontalWheel(int notches);
+  // While a title is dragged to another place: the x of the boundary between
+  // titles where its column will land; nothing while the drop would leave it
+  // where it is.
+  std::optional<int64_t> DropMarkerX() const;
 
-  // [Scroll bars] The vertical bar stands for the position in the data set.
+  // [Scroll bars] The vertical bar stands for the position in the data set;
+  // the horizontal one is in pixels, its arrows stepping kArrowChars average
+  // characters and its trough the visible data width.
+  static constexpr int kArrowChars = 4;
+  static constexpr int kWheelSteps = 3;
   ScrollRange VerticalRange() const;
   ScrollRange HorizontalRange() const;
   // `value` is the thumb position for Track and Release.
@@ -114,6 +126,11 @@ class GridController {
   const std::string& EditorText() const { return editor_text_; }
   // Opened by a click: the whole text starts selected.
   bool EditorSelectsAll() const { return editor_select_all_; }
+  // Where the editor shows its text: as the cell shows it, so the column's
+  // alignment while the text fits the cell and from the left when it does
+  // not; then its start must show (the caret at the beginning).
+  bool EditorTextFits() const { return editor_fits_; }
+  TAlignment EditorAlignment() const;
   void CloseEditor();
 
  private:
@@ -123,6 +140,7 @@ class GridController {
     int column = -1;
     int start_x = 0;
     int start_width = 0;
+    int x = 0;  // where the pointer is now
   };
 
   bool CanOpenEditor() const;
@@ -132,12 +150,16 @@ class GridController {
   void MoveBy(int64_t distance);
   void First();
   void Last();
-  void SetColumn(int column);
+  void SetColumn(int column, ColumnReveal reveal = ColumnReveal::Whole);
   void ClickCell(int row, int column);
+  // The screen position a dragged column lands on when dropped at x.
+  int DropTarget(int x) const;
+  // Back to the first column and record at the top left, nothing dragged.
+  void ResetView();
   void Layout();
   void KeepRecordVisible();
   void ClampHOffset();
-  void EnsureColumnVisible();
+  void EnsureColumnVisible(ColumnReveal reveal);
   void Changed();
   void Notify(void (GridClient::*news)());
 
@@ -146,6 +168,7 @@ class GridController {
   GridMetrics metrics_;
   int width_ = 0;
   int height_ = 0;
+  int char_width_ = 0;  // an average character in the grid's font
   bool read_only_ = false;
   bool focused_ = false;
 
@@ -161,6 +184,7 @@ class GridController {
 
   bool editor_open_ = false;
   bool editor_select_all_ = false;
+  bool editor_fits_ = true;
   std::string editor_text_;
 
   // The current cell last reported through current_cell_changed.

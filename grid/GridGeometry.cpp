@@ -5,6 +5,15 @@
 
 #include "grid/ColumnWidthRule.h"
 
+int64_t OffsetRevealing(int64_t left, int64_t right, int64_t offset, int64_t room,
+                        ColumnReveal reveal) {
+  const bool some_shows = right > offset && left < offset + room;
+  if (reveal == ColumnReveal::AnyPart && some_shows) return offset;
+  if (right - left >= room || left < offset) return left;
+  if (right > offset + room) return right - room;
+  return offset;
+}
+
 GridGeometry::GridGeometry(const GridMetrics& metrics, int width, int height,
                            const GridColumns& columns, int64_t h_offset)
     : metrics_(metrics),

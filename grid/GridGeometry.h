@@ -25,6 +25,18 @@ struct GridHit {
 // Half-width of the zone around a title border that grabs it for resizing.
 constexpr int kBorderGrab = 3;
 
+// How a column that becomes current is brought into view sideways.
+enum class ColumnReveal {
+  Whole,    // all of it when it fits the view, otherwise its left edge
+  AnyPart,  // nothing moves while any of it shows (a click: the text stays
+            // under the pointer); otherwise as Whole
+};
+
+// The sideways offset once the column [left, right) (offsets from the first
+// data column) is current, in a view `room` pixels wide now at `offset`.
+int64_t OffsetRevealing(int64_t left, int64_t right, int64_t offset, int64_t room,
+                        ColumnReveal reveal);
+
 class GridGeometry {
  public:
   // `columns` empty stands for the empty grid's single blank column of the

@@ -39,11 +39,12 @@ enum class MouseButton { Left, Middle, Right };
 // thumb being dragged (Track) and let go (Release).
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Top, Bottom, Track, Release };
 
-// A scroll bar's state: the value runs from 0 to upper - page; a trough
-// click moves by page_step.
+// A scroll bar's state: the value runs from 0 to upper - page; an arrow
+// click moves by step, a trough click by page_step.
 struct ScrollRange {
   int64_t upper = 0;
   int64_t page = 0;
   int64_t value = 0;
+  int64_t step = 0;
   int64_t page_step = 0;
 };

@@ -169,7 +169,9 @@ void TApplication::ShowException(const std::string& message, void* address) {
     WriteLine(completed);
     return;
   }
-  if (RunErrorDialog(ApplicationTitle(), ErrorDialogText(completed)) == ErrorDialogChoice::Ok)
+  GtkWindow* parent = main_form_ != nullptr ? main_form_->Window() : nullptr;
+  if (RunErrorDialog(ApplicationTitle(), ErrorDialogText(completed), parent) ==
+      ErrorDialogChoice::Ok)
     return;
   dialogs_suppressed_ = true;
   terminated_ = true;

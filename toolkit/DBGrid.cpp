@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Exceptions.h"
@@ -21,8 +22,6 @@ namespace {
 
 // Room above and below a line of text in a row.
 constexpr int kRowPadding = 6;
-// Pixels per horizontal scroll-bar arrow click.
-constexpr int kHorizontalStep = 16;
 
 GridRgb Rgb(const GdkColor& c) {
   return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
@@ -141,7 +140,7 @@ void TDBGrid::InitializeWidget(GtkWidget* widget) {
   g_signal_connect(vscroll_, "grab-notify", G_CALLBACK(OnVGrabNotify), this);
   g_signal_connect(vscroll_, "scroll-event", G_CALLBACK(OnVScroll), this);
   g_signal_connect(AdjustmentOf(hscroll_), "value-changed", G_CALLBACK(OnHValueChanged), this);
-  g_signal_connect(editor_, "key-press-event", G_CALLBACK(OnEditorKeyPress), this);
+  g_signal_connect(editor_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(editor_, "button-press-event", G_CALLBACK(OnEditorButtonPress), this);
   g_signal_connect(editor_, "popup-menu", G_CALLBACK(OnEditorPopupMenu), this);
 
@@ -188,8 +187,8 @@ void TDBGrid::SyncScrollBars() {
     gtk_adjustment_configure(AdjustmentOf(vscroll_), v.value, 0, v.upper, 1, v.page_step, v.page);
   }
   const ScrollRange h = controller_.HorizontalRange();
-  gtk_adjustment_configure(AdjustmentOf(hscroll_), h.value, 0, h.upper, kHorizontalStep,
-                           h.page_step, h.page);
+  gtk_adjustment_configure(AdjustmentOf(hscroll_), h.value, 0, h.upper, h.step, h.page_step,
+                           h.page);
   syncing_ = false;
 }
 
@@ -217,12 +216,19 @@ void TDBGrid::SyncEditor() {
   if (gtk_widget_get_visible(editor_)) return;
   const std::string& text = controller_.EditorText();
   gtk_entry_set_text(GTK_ENTRY(editor_), DrawableText(text, text.size()).c_str());
+  const TAlignment alignment = controller_.EditorAlignment();
+  gtk_entry_set_alignment(GTK_ENTRY(editor_), alignment == taRightJustify ? 1.0f
+                                              : alignment == taCenter     ? 0.5f
+                                                                          : 0.0f);
   gtk_widget_show(editor_);
   gtk_widget_grab_focus(editor_);
+  // Text too wide for the cell shows its start, as the cell did: the caret
+  // (the end the entry scrolls to) at the beginning.
+  const bool from_start = !controller_.EditorTextFits();
   if (controller_.EditorSelectsAll())
-    gtk_editable_select_region(GTK_EDITABLE(editor_), 0, -1);
+    gtk_editable_select_region(GTK_EDITABLE(editor_), from_start ? -1 : 0, from_start ? 0 : -1);
   else
-    gtk_editable_set_position(GTK_EDITABLE(editor_), -1);
+    gtk_editable_set_position(GTK_EDITABLE(editor_), from_start ? 0 : -1);
 }
 
 void TDBGrid::EndThumbDrag() {
@@ -284,20 +290,16 @@ gboolean TDBGrid::OnButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGri
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   DeliverEvent(self, [&] {
     if (!gtk_widget_has_focus(widget)) gtk_widget_grab_focus(widget);
-    const MouseButton button = event->button == 1   ? MouseButton::Left
-                               : event->button == 2 ? MouseButton::Middle
-                                                    : MouseButton::Right;
-    self->controller_.MousePress(static_cast<int>(event->x), static_cast<int>(event->y), button);
+    self->controller_.MousePress(static_cast<int>(event->x), static_cast<int>(event->y),
+                                 MouseButtonFromGdk(event->button));
   });
   return TRUE;
 }
 
 gboolean TDBGrid::OnButtonRelease(GtkWidget*, GdkEventButton* event, TDBGrid* self) {
   DeliverEvent(self, [&] {
-    const MouseButton button = event->button == 1   ? MouseButton::Left
-                               : event->button == 2 ? MouseButton::Middle
-                                                    : MouseButton::Right;
-    self->controller_.MouseRelease(static_cast<int>(event->x), static_cast<int>(event->y), button);
+    self->controller_.MouseRelease(static_cast<int>(event->x), static_cast<int>(event->y),
+                                   MouseButtonFromGdk(event->button));
   });
   return TRUE;
 }
@@ -322,12 +324,16 @@ gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* se
 
 gboolean TDBGrid::OnScroll(GtkWidget*, GdkEventScroll* event, TDBGrid* self) {
   DeliverEvent(self, [&] {
-    if (event->direction == GDK_SCROLL_UP) self->controller_.Wheel(-1);
-    if (event->direction == GDK_SCROLL_DOWN) self->controller_.Wheel(1);
+    const GridWheel wheel = GridWheelFromGdk(*event);
+    if (wheel.sideways)
+      self->controller_.HorizontalWheel(wheel.notches);
+    else
+      self->controller_.Wheel(wheel.notches);
   });
   return TRUE;
 }
 
+// The cell area's and the editor's: the grid logic tells them apart.
 gboolean TDBGrid::OnKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
   KeyResult result = KeyResult::Handled;
   DeliverEvent(self, [&] {
@@ -350,45 +356,18 @@ gboolean TDBGrid::OnFocusOut(GtkWidget*, GdkEventFocus*, TDBGrid* self) {
 gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value, TDBGrid* self) {
   gboolean handled = TRUE;
   DeliverEvent(self, [&] {
-    GridController& grid = self->controller_;
-    switch (scroll) {
-      case GTK_SCROLL_STEP_BACKWARD:
-      case GTK_SCROLL_STEP_UP:
-      case GTK_SCROLL_STEP_LEFT:
-        grid.VerticalScroll(ScrollAction::LineUp);
-        break;
-      case GTK_SCROLL_STEP_FORWARD:
-      case GTK_SCROLL_STEP_DOWN:
-      case GTK_SCROLL_STEP_RIGHT:
-        grid.VerticalScroll(ScrollAction::LineDown);
-        break;
-      case GTK_SCROLL_PAGE_BACKWARD:
-      case GTK_SCROLL_PAGE_UP:
-      case GTK_SCROLL_PAGE_LEFT:
-        grid.VerticalScroll(ScrollAction::PageUp);
-        break;
-      case GTK_SCROLL_PAGE_FORWARD:
-      case GTK_SCROLL_PAGE_DOWN:
-      case GTK_SCROLL_PAGE_RIGHT:
-        grid.VerticalScroll(ScrollAction::PageDown);
-        break;
-      case GTK_SCROLL_START:
-        grid.VerticalScroll(ScrollAction::Top);
-        break;
-      case GTK_SCROLL_END:
-        grid.VerticalScroll(ScrollAction::Bottom);
-        break;
-      case GTK_SCROLL_JUMP:
-        // The thumb follows the pointer; the record moves on release. The
-        // scroll bar's own release handling repeats the last jump after the
-        // record moved: that one is dropped.
-        if (self->thumb_released_) break;
-        grid.VerticalScroll(ScrollAction::Track, std::llround(value));
-        handled = FALSE;
-        break;
-      default:
-        break;
+    const std::optional<ScrollAction> action = ScrollActionFromGtk(scroll);
+    if (!action) return;
+    if (*action != ScrollAction::Track) {
+      self->controller_.VerticalScroll(*action);
+      return;
     }
+    // The thumb follows the pointer; the record moves on release. The
+    // scroll bar's own release handling repeats the last jump after the
+    // record moved: that one is dropped.
+    if (self->thumb_released_) return;
+    self->controller_.VerticalScroll(ScrollAction::Track, std::llround(value));
+    handled = FALSE;
   });
   return handled;
 }
@@ -427,15 +406,6 @@ void TDBGrid::OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self) {
   DeliverEvent(self, [&] {
     self->controller_.HorizontalScrollTo(std::llround(gtk_adjustment_get_value(adjustment)));
   });
-}
-
-gboolean TDBGrid::OnEditorKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
-  KeyResult result = KeyResult::Handled;
-  DeliverEvent(self, [&] {
-    const GridKeyPress press = GridKeyFromGdk(*event);
-    result = self->controller_.KeyPress(press.key, press.modifiers);
-  });
-  return result == KeyResult::Handled;
 }
 
 gboolean TDBGrid::OnEditorButtonPress(GtkWidget*, GdkEventButton* event, TDBGrid*) {

@@ -96,7 +96,6 @@ class TDBGrid : public TControl, private GridClient {
   static void OnVGrabNotify(GtkWidget* widget, gboolean was_grabbed, TDBGrid* self);
   static gboolean OnVScroll(GtkWidget* widget, GdkEventScroll* event, TDBGrid* self);
   static void OnHValueChanged(GtkAdjustment* adjustment, TDBGrid* self);
-  static gboolean OnEditorKeyPress(GtkWidget* widget, GdkEventKey* event, TDBGrid* self);
   static gboolean OnEditorButtonPress(GtkWidget* widget, GdkEventButton* event, TDBGrid* self);
   static gboolean OnEditorPopupMenu(GtkWidget* widget, TDBGrid* self);
 

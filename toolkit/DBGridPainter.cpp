@@ -3,14 +3,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "grid/DrawableText.h"
+#include "grid/TextPlacement.h"
 
 namespace {
 
-// Room between a cell's edge and its text.
-constexpr int kTextPadding = 2;
 constexpr int kCheckSize = 13;
 
 struct Rect {
@@ -38,7 +38,8 @@ void Edges(cairo_t* cr, const Rect& r, const GridRgb& c) {
   cairo_fill(cr);
 }
 
-// Text clipped at the cell's edge, no ellipsis. `visible_right` is where the
+// Text clipped at the cell's edge, no ellipsis; text too wide for the cell
+// starts at its left edge (TextPlacement.h). `visible_right` is where the
 // painted area ends.
 void Text(cairo_t* cr, PangoLayout* layout, const Rect& r, const std::string& text,
           TAlignment alignment, const GridRgb& colour, int64_t visible_right) {
@@ -53,9 +54,7 @@ void Text(cairo_t* cr, PangoLayout* layout, const Rect& r, const std::string& te
   int text_width = 0, text_height = 0;
   pango_layout_get_pixel_size(layout, &text_width, &text_height);
   const int64_t inner = r.width - 1;
-  int64_t x = r.x + kTextPadding;
-  if (alignment == taRightJustify) x = r.x + inner - kTextPadding - text_width;
-  if (alignment == taCenter) x = r.x + (inner - text_width) / 2;
+  const int64_t x = TextLeft(r.x, r.width, text_width, alignment);
   const int64_t y = r.y + (r.height - 1 - text_height) / 2;
   cairo_save(cr);
   cairo_rectangle(cr, r.x, r.y, inner, r.height - 1);
@@ -66,8 +65,9 @@ void Text(cairo_t* cr, PangoLayout* layout, const Rect& r, const std::string& te
   cairo_restore(cr);
 }
 
-void CheckBox(cairo_t* cr, const Rect& r, CheckState state, const GridPalette& p,
-              const GridRgb& text) {
+// The box keeps its own colours in the current cell too, so that ticked,
+// cleared and greyed read the same on the selection colour.
+void CheckBox(cairo_t* cr, const Rect& r, CheckState state, const GridPalette& p) {
   const int size = static_cast<int>(std::min<int64_t>(kCheckSize, r.height - 3));
   if (size < 5 || r.width <= 1) return;
   const double x = r.x + (r.width - 1 - size) / 2;
@@ -82,7 +82,7 @@ void CheckBox(cairo_t* cr, const Rect& r, CheckState state, const GridPalette& p
   cairo_rectangle(cr, x + 0.5, y + 0.5, size - 1, size - 1);
   cairo_stroke(cr);
   if (state == CheckState::Ticked) {
-    SetColour(cr, text);
+    SetColour(cr, p.text);
     cairo_set_line_width(cr, 2);
     cairo_move_to(cr, x + size * 0.22, y + size * 0.5);
     cairo_line_to(cr, x + size * 0.42, y + size * 0.72);
@@ -123,7 +123,7 @@ void DataCell(cairo_t* cr, PangoLayout* layout, const GridController& grid, cons
   if (content.kind == CellContent::Kind::Text)
     Text(cr, layout, r, content.text, content.alignment, text_colour, visible_right);
   else if (content.kind == CellContent::Kind::CheckBox)
-    CheckBox(cr, r, content.check, p, text_colour);
+    CheckBox(cr, r, content.check, p);
   if (current && grid.Focused() && !grid.EditorOpen()) FocusFrame(cr, r, p.selection_text);
 }
 
@@ -161,6 +161,9 @@ void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
       if (cell.Meets(area)) DataCell(cr, layout, grid, palette, cell, row, c, visible_right);
     }
   }
+  // While a title is dragged: where its column will land, on the boundary.
+  if (const std::optional<int64_t> marker = grid.DropMarkerX())
+    Fill(cr, {*marker - 2, 0, 3, m.title_height}, palette.selection);
   cairo_restore(cr);
 
   const Rect corner{0, 0, m.indicator_width, m.title_height};

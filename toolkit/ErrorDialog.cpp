@@ -12,10 +12,12 @@ std::string ErrorDialogText(const std::string& completed_message) {
          "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
 }
 
-ErrorDialogChoice RunErrorDialog(const std::string& title, const std::string& text) {
+ErrorDialogChoice RunErrorDialog(const std::string& title, const std::string& text,
+                                 GtkWindow* parent) {
   // "%s" keeps the text literal: no format directives, no markup.
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                              GTK_BUTTONS_NONE, "%s", text.c_str());
+  if (parent != nullptr) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
   gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);

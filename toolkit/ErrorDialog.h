@@ -3,6 +3,8 @@
 // (the default) and Cancel buttons.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 // The message with "." appended unless it is empty or already ends in one.
@@ -16,4 +18,7 @@ enum class ErrorDialogChoice { Ok, Cancel };
 
 // Runs the dialog (its own nested event loop; other windows keep getting
 // their events) and returns the choice; closing the dialog counts as Cancel.
-ErrorDialogChoice RunErrorDialog(const std::string& title, const std::string& text);
+// With a `parent` (the main window, while it exists) the dialog is transient
+// for it and centred over it; without one it stands alone.
+ErrorDialogChoice RunErrorDialog(const std::string& title, const std::string& text,
+                                 GtkWindow* parent = nullptr);

@@ -41,4 +41,26 @@ TEST(DrawableText, MakesValidUtf8AndCapsCharacters) {
     EXPECT_EQ(DrawableText(c.input, c.max_chars), c.expected) << c.what;
 }
 
+// Control characters have no glyph: each is drawn as one blank, so a value
+// keeps its length and nothing shows as a missing-glyph box.
+TEST(DrawableText, ControlCharactersBecomeBlanks) {
+  const TextCase cases[] = {
+      {"carriage return", "a\rb", 10, "a b"},
+      {"line feed", "a\nb", 10, "a b"},
+      {"CR LF is two blanks", "a\r\nb", 10, "a  b"},
+      {"tab", "\tx", 10, " x"},
+      {"the rest of C0", "\x01\x07\x1B\x1F", 10, "    "},
+      {"delete", "a\x7F", 10, "a "},
+      {"C1 controls (U+0080, U+009F)", "\xC2\x80\xC2\x9F", 10, "  "},
+      {"a blank counts as one character", "\n\n\nabc", 4, "   a"},
+      // Neighbours that stay.
+      {"space and tilde", " ~", 10, " ~"},
+      {"no-break space U+00A0", "\xC2\xA0", 10, "\xC2\xA0"},
+      // A zero byte is no control to show: it stays a replacement.
+      {"zero byte", std::string("\0", 1), 10, kFffd},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(DrawableText(c.input, c.max_chars), c.expected) << c.what;
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // refusal of every editing gesture.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/Exceptions.h"
 #include "tests/grid/GridFixture.h"
 
@@ -273,6 +275,23 @@ TEST_F(GridFixture, EditorShowsTheTextAndRefusesChanges) {
   EXPECT_EQ(data.State(), dsBrowse);
 }
 
+// The blank row of a set without records has no value to show: Enter, F2
+// and a click on its current cell open nothing, on every column.
+TEST_F(GridFixture, EditorOpensOnlyOnARecord) {
+  OpenRecords(0);
+  for (int column = 0; column < 2; ++column) {  // id and name, both editable with records
+    ASSERT_EQ(grid.CurrentColumn(), column);
+    EXPECT_EQ(grid.KeyPress(GridKey::Enter), KeyResult::Handled);
+    EXPECT_FALSE(grid.EditorOpen()) << column;
+    grid.KeyPress(GridKey::F2);
+    EXPECT_FALSE(grid.EditorOpen()) << column;
+    Click(0, column);
+    EXPECT_FALSE(grid.EditorOpen()) << column;
+    EXPECT_EQ(editor_changes, 0);
+    grid.KeyPress(GridKey::Right);
+  }
+}
+
 TEST_F(GridFixture, ReadOnlyGridOpensNoEditor) {
   grid.SetReadOnly(true);
   OpenRecords(3);
@@ -452,6 +471,140 @@ TEST_F(GridFixture, WideColumnsScrollSideways) {
   EXPECT_EQ(grid.HOffset(), 80);
   grid.HorizontalScrollTo(-20);
   EXPECT_EQ(grid.HOffset(), 0);
+}
+
+// A click makes the cell under the pointer current where it is: the view
+// does not move sideways while any of the cell shows, so the clicked text
+// stays under the pointer.
+TEST_F(GridFixture, ClickMakesACellCurrentWithoutScrollingSideways) {
+  data.AddColumn("id", ftInteger, Integers(3));
+  data.AddColumn("description", ftString, Texts({"a", "b", "c"}));
+  data.AddColumn("qty", ftInteger, Integers(3));
+  data.on_open = [this] { data.Fields()[1]->SetDisplayWidth(255); };
+  grid.SetSize(412, 200);  // 400 pixels for data columns
+  data.Open();
+  // Columns: id [0, 80), description [80, 2120), qty [2120, 2200).
+  const struct {
+    const char* what;
+    int64_t offset;
+    int x;  // in the cell area
+    int column;
+  } cases[] = {
+      {"right part of the wide column", 1500, 300, 1},
+      {"wide column at the view's left edge", 1000, 20, 1},
+      {"narrow column cut at the right edge", 1750, 12 + (2120 - 1750) + 10, 2},
+      {"narrow column cut at the left edge", 60, 14, 0},
+  };
+  for (const auto& c : cases) {
+    grid.KeyPress(GridKey::Home);
+    grid.KeyPress(GridKey::Home, {.shift = false, .ctrl = true});
+    grid.HorizontalScrollTo(c.offset);
+    ASSERT_EQ(grid.HOffset(), c.offset) << c.what;
+    const int y = CellPoint(1, 0).second;  // a row that is not current
+    grid.MousePress(c.x, y, MouseButton::Left);
+    grid.MouseRelease(c.x, y, MouseButton::Left);
+    EXPECT_EQ(Cell(), Pair(1, c.column)) << c.what;
+    EXPECT_EQ(grid.HOffset(), c.offset) << c.what;
+  }
+}
+
+// The horizontal bar steps a few average characters per arrow and the
+// visible data width per trough click; the horizontal wheel scrolls three
+// arrow steps per notch and moves no record.
+TEST_F(GridFixture, SidewaysStepsAndWheel) {
+  data.AddColumn("id", ftInteger, Integers(3));
+  data.AddColumn("description", ftString, Texts({"a", "b", "c"}));
+  data.on_open = [this] { data.Fields()[1]->SetDisplayWidth(255); };
+  grid.SetSize(412, 200);
+  data.Open();
+  const ScrollRange h = grid.HorizontalRange();
+  EXPECT_EQ(h.step, 4 * 8);  // "MX" measures 16: 8 per character
+  EXPECT_EQ(h.page_step, 400);
+  EXPECT_EQ(grid.VerticalRange().step, 1);
+  grid.HorizontalWheel(1);
+  EXPECT_EQ(grid.HOffset(), 3 * 32);
+  grid.HorizontalWheel(2);
+  EXPECT_EQ(grid.HOffset(), 9 * 32);
+  grid.HorizontalWheel(-1);
+  EXPECT_EQ(grid.HOffset(), 6 * 32);
+  grid.HorizontalWheel(-100);
+  EXPECT_EQ(grid.HOffset(), 0);
+  grid.HorizontalWheel(1000);
+  EXPECT_EQ(grid.HOffset(), grid.Geometry().MaxHOffset());
+  EXPECT_EQ(grid.CurrentRecord(), 0);
+  // Nothing to scroll in the empty grid.
+  data.Close();
+  grid.HorizontalWheel(1);
+  EXPECT_EQ(grid.HOffset(), 0);
+}
+
+// While a title is dragged, the marker stands on the boundary where the
+// column will land: after the column under the pointer when moved right,
+// before it when moved left, nowhere while it would stay.
+TEST_F(GridFixture, TitleDragMarksWhereTheColumnLands) {
+  OpenRecords(3);  // id, name, ok, note from x 12: 80, 80, 40 and 80 pixels
+  EXPECT_FALSE(grid.DropMarkerX());
+  const int from = CellPoint(0, 1).first;  // name
+  grid.MousePress(from, 5, MouseButton::Left);
+  grid.MouseMotion(from + 3, 5);
+  EXPECT_FALSE(grid.DropMarkerX());  // not yet a drag
+  const struct {
+    const char* what;
+    int x;
+    std::optional<int64_t> marker;
+  } cases[] = {
+      {"over itself", from + 20, std::nullopt},       {"over ok", CellPoint(0, 2).first, 12 + 200},
+      {"over note", CellPoint(0, 3).first, 12 + 280}, {"beyond the last column", 500, 12 + 280},
+      {"over id", CellPoint(0, 0).first, 12},         {"over the indicator column", 4, 12},
+  };
+  for (const auto& c : cases) {
+    grid.MouseMotion(c.x, 5);
+    EXPECT_EQ(grid.DropMarkerX(), c.marker) << c.what;
+  }
+  grid.MouseRelease(4, 5, MouseButton::Left);
+  EXPECT_FALSE(grid.DropMarkerX());
+  EXPECT_EQ(grid.TitleCell(0).text, "name");
+  // A border drag shows none.
+  const int border = static_cast<int>(grid.Geometry().ColumnX(0)) + 80 - 1;
+  grid.MousePress(border, 5, MouseButton::Left);
+  grid.MouseMotion(border + 40, 5);
+  EXPECT_FALSE(grid.DropMarkerX());
+  grid.MouseRelease(border + 40, 5, MouseButton::Left);
+}
+
+// The editor shows its text where the cell does: by the column's alignment
+// while it fits, from the left when it does not.
+TEST_F(GridFixture, EditorPlacesItsTextAsTheCellDoes) {
+  ValueColumn numbers(StorageKind::Integer);
+  numbers.append_integer(42);
+  numbers.append_integer(9223372036854775807);
+  data.AddColumn("big", ftLargeint, std::move(numbers));
+  data.AddColumn("name", ftString, Texts({"short", "a text far too long for its column"}));
+  data.on_open = [this] { data.Fields()[1]->SetDisplayWidth(10); };
+  grid.SetSize(600, 200);
+  data.Open();  // both 80 pixels wide: room for 9 characters of 8 pixels
+  const struct {
+    const char* what;
+    int64_t record;
+    int column;
+    bool fits;
+    TAlignment alignment;
+  } cases[] = {
+      {"number that fits", 0, 0, true, taRightJustify},
+      {"number too wide", 1, 0, false, taLeftJustify},
+      {"text that fits", 0, 1, true, taLeftJustify},
+      {"text too wide", 1, 1, false, taLeftJustify},
+  };
+  for (const auto& c : cases) {
+    data.First();
+    data.MoveBy(c.record);
+    grid.KeyPress(c.column == 0 ? GridKey::Home : GridKey::End);
+    grid.KeyPress(GridKey::F2);
+    ASSERT_TRUE(grid.EditorOpen()) << c.what;
+    EXPECT_EQ(grid.EditorTextFits(), c.fits) << c.what;
+    EXPECT_EQ(grid.EditorAlignment(), c.alignment) << c.what;
+    grid.KeyPress(GridKey::Escape);
+  }
 }
 
 TEST_F(GridFixture, ClientsHearCellMovesAndChangedFields) {

@@ -87,4 +87,31 @@ TEST_F(GridGeometryTest, TitleBordersGrabTheColumnToTheirLeft) {
   EXPECT_EQ(g.TitleBorderAt(border, 18), -1);  // not below the titles
 }
 
+// The sideways offset once a column is current: a view 400 pixels wide.
+TEST(OffsetRevealing, KeysShowTheWholeColumnClicksMoveNothingWhileAnyOfItShows) {
+  const struct {
+    const char* what;
+    int64_t left, right, offset;
+    int64_t whole, any_part;
+  } cases[] = {
+      {"in view", 100, 180, 50, 50, 50},
+      {"cut at the right edge", 400, 480, 50, 80, 50},
+      {"cut at the left edge", 20, 100, 50, 20, 50},
+      {"right of the view", 900, 980, 50, 580, 580},
+      {"left of the view", 0, 80, 500, 0, 0},
+      // Wider than the view.
+      {"wide, its right part in view", 80, 2120, 1500, 80, 1500},
+      {"wide, filling the view", 80, 2120, 1000, 80, 1000},
+      {"wide, right of the view", 2500, 3000, 0, 2500, 2500},
+      {"wide, left of the view", 0, 2040, 2100, 0, 0},
+      {"wide, its left edge in view", 300, 2340, 0, 300, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OffsetRevealing(c.left, c.right, c.offset, 400, ColumnReveal::Whole), c.whole)
+        << c.what;
+    EXPECT_EQ(OffsetRevealing(c.left, c.right, c.offset, 400, ColumnReveal::AnyPart), c.any_part)
+        << c.what;
+  }
+}
+
 }  // namespace

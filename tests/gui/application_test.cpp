@@ -237,6 +237,34 @@ TEST_F(ApplicationTest, MarkupIsShownLiterally) {
   EXPECT_EQ(label_text.rfind("a <i>b</i> &amp; c.\r\r", 0), 0u) << label_text;
 }
 
+// While the main window exists the dialog belongs to it: transient for it
+// (a window manager keeps it above) and centred over it.
+TEST_F(ApplicationTest, DialogIsTransientForTheMainWindow) {
+  form->on_fire = [] { throw Exception("boom"); };
+  GtkWindow* parent = nullptr;
+  int dialog_centre_x = 0, dialog_centre_y = 0;
+  bool shown = false;
+  FireAndAnswer(
+      form,
+      [&](GtkWidget* dialog) {
+        parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+        int x = 0, y = 0, width = 0, height = 0;
+        gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
+        gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+        dialog_centre_x = x + width / 2;
+        dialog_centre_y = y + height / 2;
+        RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
+      },
+      &shown);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(parent, form->Window());
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(form->Window(), &x, &y);
+  gtk_window_get_size(form->Window(), &width, &height);
+  EXPECT_NEAR(dialog_centre_x, x + width / 2, 8);
+  EXPECT_NEAR(dialog_centre_y, y + height / 2, 8);
+}
+
 TEST(ErrorDialogText, SentenceAndTemplate) {
   struct Case {
     const char* message;
@@ -481,6 +509,9 @@ void UncaughtStartupError(gint answer) noexcept {
   Application->Initialize();
   DialogWatcher watcher([answer](GtkWidget* dialog) {
     std::fprintf(stderr, "dialog: %s\n", DialogText(dialog).substr(0, 40).c_str());
+    // No window exists yet that it could belong to.
+    std::fprintf(stderr, "dialog parent: %s\n",
+                 gtk_window_get_transient_for(GTK_WINDOW(dialog)) ? "a window" : "none");
     RealClick(DialogButton(dialog, answer));
   });
   Application->CreateForm(MissingForm);  // nothing catches this
@@ -496,7 +527,7 @@ TEST_F(ApplicationExitTest, UncaughtStartupErrorOkExits217) {
 
 TEST_F(ApplicationExitTest, UncaughtStartupErrorCancelExits0) {
   EXPECT_EXIT(UncaughtStartupError(GTK_RESPONSE_CANCEL), testing::ExitedWithCode(0),
-              "dialog: Form resource TMissingForm");
+              "dialog: Form resource TMissingForm.*\ndialog parent: none\n");
 }
 
 TEST_F(ApplicationExitTest, ExitPathFreesWindowThenItsComponentsNewestFirst) {

@@ -461,3 +461,283 @@ TEST_F(DBGridTest, ThumbDragEndsOnlyWithItsOwnRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+// The current cell's check box reads as plainly as any other: ticked, cleared
+// and greyed stay apart on the selection colour, focused or not.
+TEST_F(DBGridTest, CheckBoxesStayReadableInTheCurrentCell) {
+  Open(
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, ok BOOLEAN);"
+      "INSERT INTO bauteil VALUES(1, 1); INSERT INTO bauteil VALUES(2, 0);"
+      "INSERT INTO bauteil VALUES(3, NULL);");
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  Key(GDK_Right);
+  ASSERT_EQ(logic().CurrentColumn(), 1);
+  GtkStyle* style = gtk_widget_get_style(cells());
+  const guint32 text = Rgb(style->text[GTK_STATE_NORMAL]);
+  const guint32 fill = Rgb(style->base[GTK_STATE_NORMAL]);
+  const guint32 greyed = Rgb(style->bg[GTK_STATE_INSENSITIVE]);
+  const guint32 selection = Rgb(style->base[GTK_STATE_SELECTED]);
+  const char* const names[] = {"true", "false", "null"};
+  for (const bool focused : {true, false}) {
+    if (!focused) {
+      GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+      event->focus_change.window = GDK_WINDOW(g_object_ref(window->window));
+      event->focus_change.send_event = TRUE;
+      event->focus_change.in = FALSE;
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+      Pump();
+    }
+    ASSERT_EQ(logic().Focused(), focused);
+    for (int record = 0; record < 3; ++record) {
+      query->First();
+      query->MoveBy(record);
+      Pump();
+      ASSERT_TRUE(logic().IsCurrentCell(record, 1));
+      GdkPixbuf* shot = Snapshot();
+      Save((std::string("check_current_") + names[record] + (focused ? "_focused" : "") + ".png")
+               .c_str());
+      const GridGeometry g = logic().Geometry();
+      const int centre_x = static_cast<int>(g.ColumnX(1)) + (g.ColumnWidth(1) - 1) / 2;
+      const int centre_y = g.RowTop(record) + (g.Metrics().row_height - 1) / 2;
+      const auto inside_has = [&](guint32 colour) {
+        for (int y = centre_y - 4; y <= centre_y + 4; ++y)
+          for (int x = centre_x - 4; x <= centre_x + 4; ++x)
+            if (Pixel(shot, x, y) == colour) return true;
+        return false;
+      };
+      const std::string what = std::string(names[record]) + (focused ? ", focused" : "");
+      EXPECT_EQ(Pixel(shot, static_cast<int>(g.ColumnX(1)) + 3, g.RowTop(record) + 3), selection)
+          << what;
+      EXPECT_EQ(inside_has(text), record == 0) << what;  // only true carries the tick
+      EXPECT_EQ(inside_has(fill), record != 2) << what;  // the box's own fill
+      EXPECT_EQ(inside_has(greyed), record == 2) << what;
+      g_object_unref(shot);
+    }
+  }
+}
+
+// Pixels of a cell's inside (its lines left out) differ from another cell's
+// of the same size; how many.
+int DifferingPixels(GdkPixbuf* shot, const GridGeometry& g, int row, int a, int b) {
+  int differing = 0;
+  const int ax = static_cast<int>(g.ColumnX(a));
+  const int bx = static_cast<int>(g.ColumnX(b));
+  for (int y = g.RowTop(row); y < g.RowTop(row) + g.Metrics().row_height - 1; ++y)
+    for (int dx = 0; dx < g.ColumnWidth(a) - 1; ++dx) {
+      const guchar* pa = gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) +
+                         (ax + dx) * gdk_pixbuf_get_n_channels(shot);
+      const guchar* pb = gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) +
+                         (bx + dx) * gdk_pixbuf_get_n_channels(shot);
+      if (pa[0] != pb[0] || pa[1] != pb[1] || pa[2] != pb[2]) ++differing;
+    }
+  return differing;
+}
+
+// A number too wide for its column is drawn from the cell's left edge and
+// cut at its right edge, exactly as a text of the same characters is, so its
+// leading digits always show; a number that fits stays right-justified. The
+// editor opened on it shows its start as well.
+TEST_F(DBGridTest, NumbersTooWideShowTheirLeadingDigits) {
+  Open(
+      "CREATE TABLE bauteil(big BIGINT, txt VARCHAR(10));"
+      "INSERT INTO bauteil VALUES(9223372036854775807, '9223372036854775807');"
+      "INSERT INTO bauteil VALUES(0, '');"
+      "INSERT INTO bauteil VALUES(42, '42');");
+  const GridGeometry g = logic().Geometry();
+  ASSERT_EQ(g.ColumnWidth(0), g.ColumnWidth(1));
+  PangoLayout* layout = gtk_widget_create_pango_layout(cells(), "9223372036854775807");
+  int text_width = 0;
+  pango_layout_get_pixel_size(layout, &text_width, nullptr);
+  g_object_unref(layout);
+  ASSERT_GT(text_width, g.ColumnWidth(0));  // the value does not fit
+  query->MoveBy(1);                         // the current cell away from rows 0 and 2
+  Pump();
+  GdkPixbuf* shot = Snapshot();
+  Save("bigint_max.png");
+  EXPECT_EQ(DifferingPixels(shot, g, 0, 0, 1), 0);
+  // 42 fits: on the right in the number column, on the left in the text one.
+  EXPECT_GT(DifferingPixels(shot, g, 2, 0, 1), 0);
+  const guint32 background = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_NORMAL]);
+  const auto ink_between = [&](int column, int from, int to) {
+    const int left = static_cast<int>(g.ColumnX(column));
+    for (int y = g.RowTop(2); y < g.RowTop(2) + g.Metrics().row_height - 1; ++y)
+      for (int x = left + from; x < left + to; ++x)
+        if (Pixel(shot, x, y) != background) return true;
+    return false;
+  };
+  const int half = g.ColumnWidth(0) / 2;
+  EXPECT_FALSE(ink_between(0, 0, half));
+  EXPECT_TRUE(ink_between(0, half, g.ColumnWidth(0) - 1));
+  EXPECT_TRUE(ink_between(1, 0, half));
+  g_object_unref(shot);
+
+  // The editor on the wide value shows its first digits.
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  Key(GDK_Up);
+  Key(GDK_F2);
+  GtkWidget* editor = grid->Editor();
+  ASSERT_TRUE(gtk_widget_get_visible(editor));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "9223372036854775807");
+  EXPECT_EQ(GTK_ENTRY(editor)->scroll_offset, 0);
+  int layout_x = 0;
+  gtk_entry_get_layout_offsets(GTK_ENTRY(editor), &layout_x, nullptr);
+  EXPECT_LE(layout_x, 4);
+}
+
+// The editor shows the text where the cell showed it: right-justified in a
+// number column, left-justified in a text column.
+TEST_F(DBGridTest, EditorKeepsTheColumnsAlignment) {
+  OpenParts(5);
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  GtkWidget* editor = grid->Editor();
+  const auto text_span = [&] {
+    int x = 0;
+    gtk_entry_get_layout_offsets(GTK_ENTRY(editor), &x, nullptr);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(gtk_entry_get_layout(GTK_ENTRY(editor)), nullptr, &logical);
+    return std::pair{x + logical.x, x + logical.x + logical.width};
+  };
+  Key(GDK_End);  // qty, a number column
+  Key(GDK_Return);
+  ASSERT_TRUE(gtk_widget_get_visible(editor));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), "10");
+  Save("editor_number.png");
+  const int width = editor->allocation.width;
+  auto [left, right] = text_span();
+  EXPECT_GE(right, width - 4);
+  EXPECT_GT(left, width / 2);
+  Key(GDK_Escape);
+  Key(GDK_Left);  // name, a text column
+  Key(GDK_Return);
+  ASSERT_TRUE(gtk_widget_get_visible(editor));
+  std::tie(left, right) = text_span();
+  EXPECT_LE(left, 4);
+}
+
+// Sideways: the horizontal wheel (and Shift with the vertical one) scrolls
+// the columns; the bar's arrows step a few characters, its trough a view.
+TEST_F(DBGridTest, SidewaysWheelAndUsefulSteps) {
+  Open(
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, note VARCHAR, qty INT);"
+      "INSERT INTO bauteil VALUES(1, 'a', 1); INSERT INTO bauteil VALUES(2, 'b', 2);");
+  ASSERT_GT(logic().Geometry().MaxHOffset(), 1000);
+  PangoLayout* layout = gtk_widget_create_pango_layout(cells(), "MX");
+  int mx = 0;
+  pango_layout_get_pixel_size(layout, &mx, nullptr);
+  g_object_unref(layout);
+  const int step = 4 * (mx / 2);
+  const int view = logic().Geometry().DataWidth();
+  GtkWidget* bar = grid->HorizontalScrollBar();
+  GtkAdjustment* sideways = gtk_range_get_adjustment(GTK_RANGE(bar));
+  EXPECT_EQ(sideways->step_increment, step);
+  EXPECT_EQ(sideways->page_increment, view);
+
+  GdkWindow* bar_window = GTK_RANGE(bar)->event_window;
+  const int middle = bar->allocation.height / 2;
+  Button(bar_window, GDK_BUTTON_PRESS, bar->allocation.width - 3, middle, 0);  // right arrow
+  Button(bar_window, GDK_BUTTON_RELEASE, bar->allocation.width - 3, middle, GDK_BUTTON1_MASK);
+  EXPECT_EQ(logic().HOffset(), step);
+  const int trough = bar->allocation.width * 3 / 4;  // right of the thumb
+  Button(bar_window, GDK_BUTTON_PRESS, trough, middle, 0);
+  Button(bar_window, GDK_BUTTON_RELEASE, trough, middle, GDK_BUTTON1_MASK);
+  EXPECT_EQ(logic().HOffset(), step + view);
+  gtk_adjustment_set_value(sideways, 0);
+  Pump();
+
+  Wheel(GDK_SCROLL_RIGHT);
+  EXPECT_EQ(logic().HOffset(), 3 * step);
+  Wheel(GDK_SCROLL_LEFT);
+  EXPECT_EQ(logic().HOffset(), 0);
+  Wheel(GDK_SCROLL_DOWN, GDK_SHIFT_MASK);
+  EXPECT_EQ(logic().HOffset(), 3 * step);
+  EXPECT_EQ(query->RecNo(), 1);  // no record moved
+  EXPECT_EQ(sideways->value, 3 * step);
+  Wheel(GDK_SCROLL_UP, GDK_SHIFT_MASK);
+  EXPECT_EQ(logic().HOffset(), 0);
+  // The plain wheel still moves through the records.
+  Wheel(GDK_SCROLL_DOWN);
+  EXPECT_EQ(query->RecNo(), 2);
+  EXPECT_EQ(logic().HOffset(), 0);
+}
+
+// While a title is dragged a marker between the titles shows where the
+// column will land; it goes with the drop.
+TEST_F(DBGridTest, TitleDragShowsWhereTheColumnLands) {
+  OpenParts(3);  // id, name, qty
+  const GridGeometry g = logic().Geometry();
+  const guint32 marker = Rgb(gtk_widget_get_style(cells())->base[GTK_STATE_SELECTED]);
+  const int title_middle = g.Metrics().title_height / 2;
+  const auto marked = [&](GdkPixbuf* shot, int boundary) {
+    return Pixel(shot, boundary - 1, 2) == marker &&
+           Pixel(shot, boundary - 1, title_middle) == marker &&
+           Pixel(shot, boundary - 1, g.Metrics().title_height - 3) == marker;
+  };
+  const int boundary_1_2 = static_cast<int>(g.ColumnX(2));
+  const int boundary_end = static_cast<int>(g.ColumnX(2)) + g.ColumnWidth(2);
+  const int from = CellCentre(0, 0).first;
+  CellButton(GDK_BUTTON_PRESS, from, 5);
+  CellMotion(from + 20, 5);
+  CellMotion(CellCentre(0, 1).first, 5);  // over name: lands right of it
+  GdkPixbuf* shot = Snapshot();
+  EXPECT_TRUE(marked(shot, boundary_1_2));
+  EXPECT_FALSE(marked(shot, boundary_end));
+  g_object_unref(shot);
+  CellMotion(CellCentre(0, 2).first, 5);  // over qty: lands right of it
+  shot = Snapshot();
+  Save("column_drag.png");
+  EXPECT_TRUE(marked(shot, boundary_end));
+  EXPECT_FALSE(marked(shot, boundary_1_2));
+  g_object_unref(shot);
+  CellMotion(from, 5);  // back over itself: it would stay, no marker
+  shot = Snapshot();
+  EXPECT_FALSE(marked(shot, boundary_1_2));
+  EXPECT_FALSE(marked(shot, boundary_end));
+  EXPECT_FALSE(marked(shot, static_cast<int>(g.ColumnX(1))));
+  g_object_unref(shot);
+  CellMotion(CellCentre(0, 2).first, 5);
+  CellButton(GDK_BUTTON_RELEASE, CellCentre(0, 2).first, 5, GDK_BUTTON1_MASK);
+  EXPECT_EQ(logic().TitleCell(2).text, "id");
+  shot = Snapshot();
+  EXPECT_FALSE(marked(shot, boundary_end));
+  EXPECT_FALSE(marked(shot, boundary_1_2));
+  g_object_unref(shot);
+}
+
+}  // namespace
+
+namespace {
+
+// Carriage returns, line feeds and tabs inside a value are drawn as one blank
+// each: the cell looks exactly like one holding blanks there, and the editor
+// shows the same text. The value itself keeps its characters.
+TEST_F(DBGridTest, ControlCharactersShowAsBlanks) {
+  Open(
+      "CREATE TABLE bauteil(raw VARCHAR(12), plain VARCHAR(12));"
+      "INSERT INTO bauteil VALUES('A' || char(13) || char(10) || 'B' || char(9) || 'C' || "
+      "char(27), 'A  B C ');"
+      "INSERT INTO bauteil VALUES('x', 'x');");
+  query->MoveBy(1);  // the current cell away from row 0
+  Pump();
+  const GridGeometry g = logic().Geometry();
+  ASSERT_EQ(g.ColumnWidth(0), g.ColumnWidth(1));
+  GdkPixbuf* shot = Snapshot();
+  Save("control_characters.png");
+  EXPECT_EQ(DifferingPixels(shot, g, 0, 0, 1), 0);
+  g_object_unref(shot);
+  EXPECT_EQ(query->FieldByName("raw")->AsStringAt(0), "A\r\nB\tC\x1B");
+
+  FocusWindow();
+  gtk_widget_grab_focus(cells());
+  Key(GDK_Up);
+  Key(GDK_F2);
+  ASSERT_TRUE(gtk_widget_get_visible(grid->Editor()));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(grid->Editor())), "A  B C ");
+}
+
+}  // namespace

@@ -474,6 +474,24 @@ TEST_F(GridAccessibleTest, EditorIsANamedTextEntryThatCannotBeEdited) {
   EXPECT_EQ(atk_object_get_n_accessible_children(table), cells_and_headers);
 }
 
+// A reader hears a value's control characters as the blanks the cell and
+// its editor show.
+TEST_F(GridAccessibleTest, ControlCharactersReadAsTheBlanksShown) {
+  Open(
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, note VARCHAR(20));"
+      "INSERT INTO bauteil VALUES(1, 'A' || char(13) || char(10) || 'B' || char(9) || 'C');");
+  Ref cell(atk_table_ref_at(Table(), 0, 1));
+  ASSERT_NE(cell.get(), nullptr);
+  EXPECT_EQ(NameOf(cell.get()), "A  B C");
+  FocusGrid();
+  Key(GDK_Right);
+  Key(GDK_Return);
+  ASSERT_TRUE(logic().EditorOpen());
+  gchar* text = atk_text_get_text(ATK_TEXT(gtk_widget_get_accessible(grid->Editor())), 0, -1);
+  EXPECT_STREQ(text, "A  B C");
+  g_free(text);
+}
+
 TEST_F(GridAccessibleTest, CellsLieWhereTheyAreDrawn) {
   Open(kEveryKind);
   gint tx, ty, tw, th;

@@ -53,4 +53,64 @@ TEST(GridKeyMap, KeysByKeyvalAndModifiers) {
   }
 }
 
+TEST(GridKeyMap, WheelNotchesByDirectionAndShift) {
+  const struct {
+    GdkScrollDirection direction;
+    guint state;
+    bool sideways;
+    int notches;
+  } cases[] = {
+      {GDK_SCROLL_UP, 0, false, -1},
+      {GDK_SCROLL_DOWN, 0, false, 1},
+      {GDK_SCROLL_UP, GDK_SHIFT_MASK, true, -1},
+      {GDK_SCROLL_DOWN, GDK_SHIFT_MASK, true, 1},
+      {GDK_SCROLL_LEFT, 0, true, -1},
+      {GDK_SCROLL_RIGHT, GDK_SHIFT_MASK, true, 1},
+      {GDK_SCROLL_DOWN, GDK_CONTROL_MASK, false, 1},
+  };
+  for (const auto& c : cases) {
+    GdkEventScroll event{};
+    event.type = GDK_SCROLL;
+    event.direction = c.direction;
+    event.state = c.state;
+    const GridWheel wheel = GridWheelFromGdk(event);
+    EXPECT_EQ(wheel.sideways, c.sideways) << c.direction << " " << c.state;
+    EXPECT_EQ(wheel.notches, c.notches) << c.direction << " " << c.state;
+  }
+}
+
+TEST(GridKeyMap, MouseButtons) {
+  EXPECT_EQ(MouseButtonFromGdk(1), MouseButton::Left);
+  EXPECT_EQ(MouseButtonFromGdk(2), MouseButton::Middle);
+  EXPECT_EQ(MouseButtonFromGdk(3), MouseButton::Right);
+  EXPECT_EQ(MouseButtonFromGdk(8), MouseButton::Right);  // a side button changes nothing either
+}
+
+TEST(GridKeyMap, VerticalScrollBarGestures) {
+  const struct {
+    GtkScrollType scroll;
+    std::optional<ScrollAction> action;
+  } cases[] = {
+      // No gesture: nothing.
+      {GTK_SCROLL_NONE, std::nullopt},
+      // Arrows, trough, ends and thumb, in every direction GTK+ names them.
+      {GTK_SCROLL_STEP_BACKWARD, ScrollAction::LineUp},
+      {GTK_SCROLL_STEP_UP, ScrollAction::LineUp},
+      {GTK_SCROLL_STEP_LEFT, ScrollAction::LineUp},
+      {GTK_SCROLL_STEP_FORWARD, ScrollAction::LineDown},
+      {GTK_SCROLL_STEP_DOWN, ScrollAction::LineDown},
+      {GTK_SCROLL_STEP_RIGHT, ScrollAction::LineDown},
+      {GTK_SCROLL_PAGE_BACKWARD, ScrollAction::PageUp},
+      {GTK_SCROLL_PAGE_UP, ScrollAction::PageUp},
+      {GTK_SCROLL_PAGE_LEFT, ScrollAction::PageUp},
+      {GTK_SCROLL_PAGE_FORWARD, ScrollAction::PageDown},
+      {GTK_SCROLL_PAGE_DOWN, ScrollAction::PageDown},
+      {GTK_SCROLL_PAGE_RIGHT, ScrollAction::PageDown},
+      {GTK_SCROLL_START, ScrollAction::Top},
+      {GTK_SCROLL_END, ScrollAction::Bottom},
+      {GTK_SCROLL_JUMP, ScrollAction::Track},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScrollActionFromGtk(c.scroll), c.action) << c.scroll;
+}
+
 }  // namespace

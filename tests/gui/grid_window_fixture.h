@@ -109,12 +109,13 @@ class GridWindowTest : public ::testing::Test {
     event->motion.device = gdk_device_get_core_pointer();
     Deliver(event);
   }
-  void Wheel(GdkScrollDirection direction) {
+  void Wheel(GdkScrollDirection direction, guint state = 0) {
     GdkEvent* event = gdk_event_new(GDK_SCROLL);
     event->scroll.window = GDK_WINDOW(g_object_ref(CellWindow()));
     event->scroll.send_event = TRUE;
     event->scroll.time = GDK_CURRENT_TIME;
     event->scroll.direction = direction;
+    event->scroll.state = state;
     event->scroll.device = gdk_device_get_core_pointer();
     Deliver(event);
   }
