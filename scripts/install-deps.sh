@@ -5,6 +5,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
+  locales
   libgtk2.0-dev
   xvfb xauth xdotool x11-utils imagemagick
   dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi
