@@ -80,10 +80,14 @@ std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema, Descriptions& 
   return refs;
 }
 
-// "alias.field", or "table.field" when the linked table has no alias.
-std::string QualifiedName(const TZSelectSchema& schema, const TZFieldRef& ref) {
+// True when `name` reads "alias.field", or "table.field" when the linked
+// table has no alias. Compared in place: this runs for every reference of
+// every column, and building the text each time made wide tables slow.
+bool IsQualifiedName(const TZSelectSchema& schema, const TZFieldRef& ref, std::string_view name) {
   const TZTableRef& table = schema.tables[*ref.linked_table];
-  return (table.alias.empty() ? table.table : table.alias) + "." + ref.field;
+  const std::string_view qualifier = table.alias.empty() ? table.table : table.alias;
+  return name.size() == qualifier.size() + 1 + ref.field.size() && name.starts_with(qualifier) &&
+         name[qualifier.size()] == '.' && name.substr(qualifier.size() + 1) == ref.field;
 }
 
 template <typename Match>
@@ -105,7 +109,7 @@ TZFieldRef* FindReference(std::vector<TZFieldRef>& refs, const TZSelectSchema& s
   if (auto* ref = FirstUnused(refs, [&](const TZFieldRef& r) { return r.alias == engine_name; }))
     return ref;
   if (auto* ref = FirstUnused(refs, [&](const TZFieldRef& r) {
-        return r.linked_table && QualifiedName(schema, r) == engine_name;
+        return r.linked_table && IsQualifiedName(schema, r, engine_name);
       }))
     return ref;
   return FirstUnused(refs, [&](const TZFieldRef& r) { return r.field == engine_name; });
