@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, when it is missing.
+# Installs what building, running and testing need, when it is missing,
+# and the packages named on the command line (scripts/fuzz.sh adds clang).
 set -euo pipefail
 packages=(
+  "$@"
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
