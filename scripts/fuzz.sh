@@ -37,7 +37,7 @@ for target in statement values description query; do
   status=0
   "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$found/" "$corpus" "fuzz/corpus/$target" 2>&1 |
-    grep -v '^#[0-9].*\(NEW\|REDUCE\|pulse\)\|^"' || status=${PIPESTATUS[0]}
+    grep -Ev '^#[0-9].*(NEW|REDUCE|pulse)|^"|NEW_FUNC' || status=${PIPESTATUS[0]}
   new=$(comm -13 <(echo "$before") <(ls "$found"))
   for f in $new; do findings+=("$found/$f"); done
   if [ "$status" -ne 0 ] && [ -z "$new" ]; then findings+=("($target ended with status $status)"); fi
