@@ -1,26 +1,64 @@
 #include "data/ColumnMatching.h"
 
+#include <memory>
+#include <optional>
 #include <string>
-
-#include "data/LocaleUpperCase.h"
+#include <string_view>
+#include <unordered_map>
 
 namespace {
+
+// The rows of one description by name, each index made at its first use:
+// the first row of each exact name, and the first row of each name as
+// upper-cased, so that every description name is upper-cased once per
+// matching however many columns look it up.
+class RowIndex {
+ public:
+  explicit RowIndex(const TableDescription& description) : description_(description) {}
+
+  const TableDescription& Rows() const { return description_; }
+
+  // The first row named exactly `name`, else the first whose name matches
+  // it when both are upper-cased.
+  const TableColumnRow* Find(const std::string& name, const NameUpperCaser& upper_case) {
+    if (name.empty()) return nullptr;
+    if (!exact_) {
+      exact_.emplace();
+      for (const TableColumnRow& row : description_)
+        if (row.column_name) exact_->emplace(*row.column_name, &row);
+    }
+    if (auto found = exact_->find(name); found != exact_->end()) return found->second;
+    if (!upper_) {
+      upper_.emplace();
+      for (const TableColumnRow& row : description_)
+        if (row.column_name) upper_->emplace(upper_case(*row.column_name), &row);
+    }
+    auto found = upper_->find(upper_case(name));
+    return found != upper_->end() ? found->second : nullptr;
+  }
+
+ private:
+  const TableDescription& description_;
+  // emplace keeps the first row of a name.
+  std::optional<std::unordered_map<std::string_view, const TableColumnRow*>> exact_;
+  std::optional<std::unordered_map<std::string, const TableColumnRow*>> upper_;
+};
 
 // Each table's description, asked for at most once per matching.
 class Descriptions {
  public:
   Descriptions(const TZSelectSchema& schema, const TableDescriptionProvider& describe)
-      : schema_(schema), describe_(describe), got_(schema.tables.size(), nullptr) {}
+      : schema_(schema), describe_(describe), got_(schema.tables.size()) {}
 
-  const TableDescription& Of(std::size_t table) {
-    if (got_[table] == nullptr) got_[table] = &describe_(schema_.tables[table]);
+  RowIndex& Of(std::size_t table) {
+    if (!got_[table]) got_[table] = std::make_unique<RowIndex>(describe_(schema_.tables[table]));
     return *got_[table];
   }
 
  private:
   const TZSelectSchema& schema_;
   const TableDescriptionProvider& describe_;
-  std::vector<const TableDescription*> got_;
+  std::vector<std::unique_ptr<RowIndex>> got_;
 };
 
 // A linked "*" becomes one reference per described column of its table.
@@ -32,7 +70,7 @@ std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema, Descriptions& 
       refs.push_back(ref);
       continue;
     }
-    for (const TableColumnRow& row : descriptions.Of(*ref.linked_table)) {
+    for (const TableColumnRow& row : descriptions.Of(*ref.linked_table).Rows()) {
       TZFieldRef column;
       column.field = row.column_name.value_or("");
       column.linked_table = ref.linked_table;
@@ -42,10 +80,14 @@ std::vector<TZFieldRef> ExpandStars(const TZSelectSchema& schema, Descriptions& 
   return refs;
 }
 
-// "alias.field", or "table.field" when the linked table has no alias.
-std::string QualifiedName(const TZSelectSchema& schema, const TZFieldRef& ref) {
+// True when `name` reads "alias.field", or "table.field" when the linked
+// table has no alias. Compared in place: this runs for every reference of
+// every column, and building the text each time made wide tables slow.
+bool IsQualifiedName(const TZSelectSchema& schema, const TZFieldRef& ref, std::string_view name) {
   const TZTableRef& table = schema.tables[*ref.linked_table];
-  return (table.alias.empty() ? table.table : table.alias) + "." + ref.field;
+  const std::string_view qualifier = table.alias.empty() ? table.table : table.alias;
+  return name.size() == qualifier.size() + 1 + ref.field.size() && name.starts_with(qualifier) &&
+         name[qualifier.size()] == '.' && name.substr(qualifier.size() + 1) == ref.field;
 }
 
 template <typename Match>
@@ -67,22 +109,10 @@ TZFieldRef* FindReference(std::vector<TZFieldRef>& refs, const TZSelectSchema& s
   if (auto* ref = FirstUnused(refs, [&](const TZFieldRef& r) { return r.alias == engine_name; }))
     return ref;
   if (auto* ref = FirstUnused(refs, [&](const TZFieldRef& r) {
-        return r.linked_table && QualifiedName(schema, r) == engine_name;
+        return r.linked_table && IsQualifiedName(schema, r, engine_name);
       }))
     return ref;
   return FirstUnused(refs, [&](const TZFieldRef& r) { return r.field == engine_name; });
-}
-
-// The first row named exactly `name`, else the first whose name matches it
-// when both are upper-cased by the locale's rules.
-const TableColumnRow* FindRow(const TableDescription& description, const std::string& name) {
-  if (name.empty()) return nullptr;
-  for (const TableColumnRow& row : description)
-    if (row.column_name == name) return &row;
-  const std::string upper = LocaleUpperCase(name);
-  for (const TableColumnRow& row : description)
-    if (row.column_name && LocaleUpperCase(*row.column_name) == upper) return &row;
-  return nullptr;
 }
 
 void MakeUnmatched(ColumnInfo& column) {
@@ -115,7 +145,7 @@ void TakeOver(ColumnInfo& column, const TableColumnRow& row, const std::string& 
 }  // namespace
 
 void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
-                  const TableDescriptionProvider& describe) {
+                  const TableDescriptionProvider& describe, const NameUpperCaser& upper_case) {
   const std::optional<TZSelectSchema> schema = AnalyseSelect(sql);
   if (!schema) return;
   Descriptions descriptions(*schema, describe);
@@ -130,9 +160,9 @@ void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
     const TableColumnRow* row = nullptr;
     std::string searched = ref ? ref->field : column.engine_name;
     if (ref && ref->is_field && ref->linked_table)
-      row = FindRow(descriptions.Of(*ref->linked_table), searched);
+      row = descriptions.Of(*ref->linked_table).Find(searched, upper_case);
     for (std::size_t t = 0; row == nullptr && t < schema->tables.size(); ++t)
-      row = FindRow(descriptions.Of(t), searched);
+      row = descriptions.Of(t).Find(searched, upper_case);
     if (row) TakeOver(column, *row, searched);
   }
 }

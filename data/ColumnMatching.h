@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/ColumnInfo.h"
+#include "data/LocaleUpperCase.h"
 #include "data/SelectSchema.h"
 #include "data/TableDescription.h"
 
@@ -14,6 +16,9 @@
 // returns must stay valid until the matching has returned; it may throw,
 // and the error leaves the matching.
 using TableDescriptionProvider = std::function<const TableDescription&(const TZTableRef&)>;
+
+// Upper-cases a name for the lookup that ignores letter case.
+using NameUpperCaser = std::function<std::string(std::string_view)>;
 
 // Analyses `sql` and, when it gives a select schema, matches every column:
 //  - a linked "*" stands for its table's columns, in the description's order;
@@ -23,11 +28,14 @@ using TableDescriptionProvider = std::function<const TableDescription&(const TZT
 //  - the reference's field is looked up in its linked table's description
 //    (exact name, then both upper-cased), else in each FROM table in order,
 //    by the field name or, without a reference, by the engine name; an empty
-//    name finds nothing;
+//    name finds nothing; each description's names are upper-cased at most
+//    once per matching (by `upper_case`, the locale's rules unless a test
+//    counts the calls), so that wide tables with long names stay linear;
 //  - a found row gives catalog, schema, table, the name searched for, and
 //    each non-NULL of kind, nullable kind, auto-increment, case-sensitive,
 //    searchable, writable, definitely-writable, read-only and default.
 // Size, scale, value kind and engine name stay. Without a select schema
 // every column stays as it is.
 void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
-                  const TableDescriptionProvider& describe);
+                  const TableDescriptionProvider& describe,
+                  const NameUpperCaser& upper_case = LocaleUpperCase);

@@ -1,17 +1,29 @@
 #include "formstream/FormLexer.h"
 
-#include <cctype>
 #include <cstdint>
 
+#include "core/AsciiCase.h"
+
 namespace {
-bool IsIdentifierStart(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-}
-bool IsIdentifierPart(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+// ASCII only, whatever the locale: GTK+ has set it from the environment by
+// the time descriptions are read.
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z';
+}
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
+}
+bool IsPrintable(char c) {
+  return c >= ' ' && c <= '~';
+}
+bool IsIdentifierStart(char c) {
+  return IsLetter(c) || c == '_';
+}
+bool IsIdentifierPart(char c) {
+  return IsLetter(c) || IsDigit(c) || c == '_';
 }
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -81,7 +93,7 @@ FormToken FormLexer::Next() {
     }
   }
   std::string what = "unexpected character ";
-  if (std::isprint(static_cast<unsigned char>(c)))
+  if (IsPrintable(c))
     what += std::string("'") + c + "'";
   else
     what += "code " + std::to_string(static_cast<unsigned char>(c));
@@ -159,8 +171,8 @@ void FormLexer::ReadCharacterCode(std::string& out) {
     int value;
     if (IsDigit(c))
       value = c - '0';
-    else if (hex && std::isxdigit(static_cast<unsigned char>(c)))
-      value = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+    else if (hex && IsHexDigit(c))
+      value = AsciiLower(c) - 'a' + 10;
     else
       break;
     code = code * (hex ? 16 : 10) + static_cast<uint32_t>(value);

@@ -1,5 +1,6 @@
 #include "formstream/FormLoader.h"
 
+#include <string>
 #include <vector>
 
 #include "core/Exceptions.h"
@@ -26,7 +27,7 @@ class FormLoader {
                                                     ", found '" + description.class_name + "'");
     request_.root->SetName(description.name);
     ApplyProperties(*request_.root, *request_.root_class, description);
-    for (const FormObject& child : description.children) CreateChild(child, *request_.root);
+    for (const FormObject& child : description.children) CreateChild(child, *request_.root, 2);
     context_.RunDeferred();
     BindPublishedFields();
     for (const Created& c : created_) c.cls->RunLoaded(*c.component);
@@ -48,7 +49,12 @@ class FormLoader {
     }
   }
 
-  void CreateChild(const FormObject& object, TComponent& container) {
+  // `depth` counts the root as 1; a parsed text never goes beyond the
+  // limit, a tree built otherwise may.
+  void CreateChild(const FormObject& object, TComponent& container, int depth) {
+    if (depth > kMaxFormNesting)
+      context_.Fail(object.position, "more than " + std::to_string(kMaxFormNesting) +
+                                         " nested objects and collections");
     const ComponentClass* cls = request_.registry->Find(object.class_name);
     if (cls == nullptr || !cls->Create())
       context_.Fail(object.class_position, "unknown class '" + object.class_name + "'");
@@ -63,7 +69,7 @@ class FormLoader {
     component->SetName(object.name);
     created_.push_back({component, cls, &object});
     ApplyProperties(*component, *cls, object);
-    for (const FormObject& child : object.children) CreateChild(child, *component);
+    for (const FormObject& child : object.children) CreateChild(child, *component, depth + 1);
   }
 
   void BindPublishedFields() {

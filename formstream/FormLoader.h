@@ -9,7 +9,8 @@
 //   4. the root's published fields receive the components of their names;
 //   5. every registered class's loaded hook runs, the root's last.
 // An unknown class, property, component or handler, a value of the wrong
-// kind, a duplicate name or a property set twice fails with an Exception
+// kind, a duplicate name, a property set twice or objects nested beyond
+// kMaxFormNesting fails with an Exception
 // that names "<source>:<line>:<column>". Components made before a failure
 // stay owned by the root.
 #pragma once

@@ -1,6 +1,7 @@
 #include "formstream/FormParser.h"
 
 #include <cstdint>
+#include <string>
 
 #include "formstream/FormLexer.h"
 
@@ -34,6 +35,22 @@ class FormParser {
     return text;
   }
 
+  // One more level of objects and collections while it lives.
+  class Level {
+   public:
+    explicit Level(FormParser& parser) : parser_(parser) {
+      if (++parser_.depth_ > kMaxFormNesting)
+        ThrowAt(parser_.lexer_.Source(), parser_.token_.position,
+                "more than " + std::to_string(kMaxFormNesting) + " nested objects and collections");
+    }
+    ~Level() { --parser_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    FormParser& parser_;
+  };
+
   void ExpectSymbol(char symbol, std::string_view context) {
     if (!token_.IsSymbol(symbol))
       Fail(std::string("expected '") + symbol + "' " + std::string(context));
@@ -42,6 +59,7 @@ class FormParser {
 
   FormObject ParseObject() {
     if (!token_.IsKeyword("object")) Fail("expected 'object'");
+    const Level level(*this);
     Shift();
     FormObject object;
     object.name = ExpectIdentifier("a component name after 'object'", object.position);
@@ -140,6 +158,7 @@ class FormParser {
   }
 
   void ParseCollection(FormValue& value) {
+    const Level level(*this);
     Shift();  // '<'
     while (token_.IsKeyword("item")) {
       FormCollectionItem item;
@@ -157,6 +176,7 @@ class FormParser {
 
   FormLexer lexer_;
   FormToken token_;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -8,7 +8,8 @@
 //                | "(" { string { "+" string } } ")"
 //                | "<" { "item" { property } "end" } ">"
 //
-// Keywords are case-insensitive. Every error is an Exception whose message
+// Keywords are case-insensitive. Objects and collections nest at most
+// kMaxFormNesting levels together. Every error is an Exception whose message
 // reads "<source>:<line>:<column>: expected ..., found ...".
 #pragma once
 

@@ -1,13 +1,12 @@
 #include "formstream/FormToken.h"
 
-#include <cctype>
+#include "core/AsciiCase.h"
 
 bool FormToken::IsKeyword(const char* keyword) const {
   if (kind != TokenKind::Identifier) return false;
   size_t i = 0;
   for (; keyword[i] != '\0'; ++i)
-    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != keyword[i])
-      return false;
+    if (i >= text.size() || AsciiLower(text[i]) != keyword[i]) return false;
   return i == text.size();
 }
 

@@ -8,6 +8,11 @@
 
 #include "formstream/SourcePosition.h"
 
+// How deep objects and collections may nest, together, the root object
+// being the first level. Reading recurses per level; the limit keeps a
+// hostile description from exhausting the stack.
+constexpr int kMaxFormNesting = 256;
+
 // A word of a set or a string of a string list, with where it stands.
 struct FormWord {
   std::string text;

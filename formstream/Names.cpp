@@ -1,11 +1,7 @@
 #include "formstream/Names.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/AsciiCase.h"
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+  return SameTextAscii(a, b);
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, when it is missing.
+# Installs what building, running and testing need, when it is missing,
+# and the packages named on the command line (scripts/fuzz.sh adds clang).
 set -euo pipefail
 packages=(
+  "$@"
   g++ cmake make pkg-config
   libgtest-dev
   libsqlite3-dev sqlite3
+  locales
   libgtk2.0-dev
   xvfb xauth xdotool x11-utils imagemagick
   dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi

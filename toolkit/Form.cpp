@@ -1,8 +1,8 @@
 #include "toolkit/Form.h"
 
-#include <cctype>
 #include <vector>
 
+#include "core/AsciiCase.h"
 #include "core/Exceptions.h"
 #include "formstream/ClassRegistry.h"
 #include "formstream/FormLoader.h"
@@ -14,13 +14,6 @@
 #include "toolkit/StandardClasses.h"
 
 bool RequireDerivedFormResource = false;
-
-namespace {
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-}  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
@@ -43,7 +36,7 @@ void TForm::ReadStoredDescription(const TPublishedClass& cls) {
     levels.insert(levels.begin(), level);
   bool found = false;
   for (const TPublishedClass* level : levels) {
-    const std::string resource = UpperCase(level->Name());
+    const std::string resource = AsciiUpper(level->Name());
     const auto text = FindResource(resource, ResourceType::RawData);
     if (!text) continue;
     found = true;

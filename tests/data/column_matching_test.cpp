@@ -200,6 +200,48 @@ TEST(MatchColumnsTest, ExactNameBeforeUpperCasedName) {
   EXPECT_EQ(columns[1].column_name, "val");
 }
 
+// A wide table whose result names differ from its description's names:
+// either only in letter case (all found by the case-blind lookup), or
+// because the description cut long names short (none found). Either way the
+// lookup upper-cases each description name once and each searched name
+// once, not every description name again for every column.
+TEST(MatchColumnsTest, UpperCasesEachNameOncePerMatching) {
+  constexpr int kColumns = 300;
+  const std::string long_prefix(40, 'n');
+  struct Case {
+    const char* name;
+    std::string (*described)(const std::string& prefix, int i);
+    std::string (*engine)(const std::string& prefix, int i);
+    bool found;
+  } cases[] = {
+      {"letter case", [](const std::string&, int i) { return "col_" + std::to_string(i); },
+       [](const std::string&, int i) { return "COL_" + std::to_string(i); }, true},
+      {"cut names", [](const std::string& p, int) { return p; },
+       [](const std::string& p, int i) { return p + std::to_string(i); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DeclaredColumn> declared;
+    std::vector<ColumnInfo> columns;
+    for (int i = 0; i < kColumns; ++i) {
+      declared.push_back({c.described(long_prefix, i), "INTEGER"});
+      columns.push_back(ResultColumn(c.engine(long_prefix, i), "INTEGER"));
+    }
+    FakeDescriptions fake;
+    fake.tables["wide"] = Describe("wide", declared);
+    int calls = 0;
+    MatchColumns(columns, "SELECT * FROM wide", fake.Provider(), [&](std::string_view name) {
+      ++calls;
+      return LocaleUpperCase(name);
+    });
+    EXPECT_LE(calls, 2 * kColumns);
+    for (int i = 0; i < kColumns; ++i) {
+      EXPECT_EQ(columns[i].read_only, !c.found) << i;
+      EXPECT_EQ(columns[i].column_name, c.found ? columns[i].engine_name : "") << i;
+    }
+  }
+}
+
 // Fields the description leaves NULL are not taken over; a found row
 // without a READONLY value leaves the column read-only.
 TEST(MatchColumnsTest, NullFieldsAreNotTakenOver) {

@@ -112,8 +112,9 @@ class FormLoaderTest : public testing::Test {
   void SetUp() override { g_log = &log; }
   void TearDown() override { g_log = nullptr; }
 
-  void Load(const std::string& text) {
-    const FormObject description = ParseFormDescription(text, "TROOT");
+  void Load(const std::string& text) { LoadTree(ParseFormDescription(text, "TROOT")); }
+
+  void LoadTree(const FormObject& description) {
     FormLoadRequest request;
     request.description = &description;
     request.source = "TROOT";
@@ -192,6 +193,28 @@ TEST_F(FormLoaderTest, CreatesComponentsInOrderWithPropertiesAndBindings) {
   // root's after its components'.
   EXPECT_EQ(log, (std::vector<std::string>{"link Item1->Item2", "link Item2->Item1", "loaded Item1",
                                            "loaded Inner", "loaded Item2", "loaded Root1"}));
+}
+
+// A tree nested deeper than any text may describe (so built by hand) is
+// refused at the first object beyond the limit, before it is made.
+TEST_F(FormLoaderTest, RefusesTreesNestedBeyondTheLimit) {
+  FormObject description;
+  description.name = "R";
+  description.class_name = "TRoot";
+  FormObject* level = &description;
+  for (int depth = 2; depth <= kMaxFormNesting + 1; ++depth) {
+    level = &level->children.emplace_back();
+    level->name = "I" + std::to_string(depth);
+    level->class_name = "TItem";
+    level->position = {depth, 3};
+  }
+  try {
+    LoadTree(description);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "TROOT:257:3: more than 256 nested objects and collections");
+  }
+  EXPECT_EQ(root.Components().size(), static_cast<size_t>(kMaxFormNesting - 1));
 }
 
 TEST_F(FormLoaderTest, RootMayReferToItself) {

@@ -124,6 +124,41 @@ TEST(FormParser, KeywordsIgnoreCaseAndCommentsAreSkipped) {
   EXPECT_EQ(root.properties[0].position.line, 3);
 }
 
+// Objects and collections count together towards one nesting limit, the
+// root object being the first level; the opener of the first level beyond
+// it is named. Far deeper texts fail the same way instead of exhausting the
+// stack.
+std::string NestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "object o: T\n";
+  for (int i = 0; i < depth; ++i) text += "end\n";
+  return text;
+}
+
+std::string NestedCollections(int depth) {
+  std::string text = "object A: TA\n  C = ";
+  for (int i = 0; i < depth; ++i) text += "<item C = ";
+  text += "1";
+  for (int i = 0; i < depth; ++i) text += " end>";
+  return text + "\nend\n";
+}
+
+TEST(FormParser, NestingLimit) {
+  static_assert(kMaxFormNesting == 256);
+  EXPECT_EQ(ErrorOf(NestedObjects(256)), "(no error)");
+  EXPECT_EQ(ErrorOf(NestedCollections(255)), "(no error)");
+  const std::string objects = "T:257:1: more than 256 nested objects and collections";
+  EXPECT_EQ(ErrorOf(NestedObjects(257)), objects);
+  EXPECT_EQ(ErrorOf(NestedObjects(30000)), objects);
+  const std::string collections = "T:2:2557: more than 256 nested objects and collections";
+  EXPECT_EQ(ErrorOf(NestedCollections(256)), collections);
+  EXPECT_EQ(ErrorOf(NestedCollections(20000)), collections);
+  // A collection inside the deepest object is one level too many.
+  std::string mixed = NestedObjects(256);
+  mixed.insert(mixed.find("end"), "C = <>\n");
+  EXPECT_EQ(ErrorOf(mixed), "T:257:5: more than 256 nested objects and collections");
+}
+
 struct ErrorCase {
   const char* text;
   const char* message;

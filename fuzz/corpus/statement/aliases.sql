@@ -1,0 +1,1 @@
+SELECT b.name AS title, id, upper(note) AS n FROM bauteil b WHERE id > 1

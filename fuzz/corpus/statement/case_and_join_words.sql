@@ -1,0 +1,1 @@
+select NAME, Note, bauteil.id from bauteil, "other" natural left outer join v /* c */ limit 3

@@ -1,0 +1,1 @@
+SELECT 'it''s', 1.5e-3, .5, x'00' FROM t GROUP BY 1 HAVING count(*) > 0
