@@ -12,7 +12,7 @@ struct ColumnInfo {
   std::string engine_name;  // sqlite3_column_name; empty when it gave none
   std::string label;        // unique label of the result (see FieldNaming)
   TZSQLType kind = stString;
-  int size = 0;   // p from the declared type's parentheses (255 for unsized strings)
+  int size = 0;  // p from the declared type's parentheses (255 for unsized strings)
   int scale = 0;
   // Kind by which values are read from the engine's text; equals `kind`
   // unless the match replaced the kind of a column declared without a type.

@@ -25,21 +25,34 @@ enum TZColumnNullableType { ntNoNulls, ntNullable, ntNullableUnknown };
 
 constexpr TFieldType FieldTypeOf(TZSQLType kind) {
   switch (kind) {
-    case stBoolean: return ftBoolean;
+    case stBoolean:
+      return ftBoolean;
     case stByte:
-    case stShort: return ftSmallint;
-    case stInteger: return ftInteger;
-    case stLong: return ftLargeint;
+    case stShort:
+      return ftSmallint;
+    case stInteger:
+      return ftInteger;
+    case stLong:
+      return ftLargeint;
     case stDouble:
-    case stBigDecimal: return ftFloat;
-    case stString: return ftString;
-    case stBytes: return ftBytes;
-    case stDate: return ftDate;
-    case stTime: return ftTime;
-    case stTimestamp: return ftDateTime;
-    case stAsciiStream: return ftMemo;
-    case stBinaryStream: return ftBlob;
-    case stUnknown: break;
+    case stBigDecimal:
+      return ftFloat;
+    case stString:
+      return ftString;
+    case stBytes:
+      return ftBytes;
+    case stDate:
+      return ftDate;
+    case stTime:
+      return ftTime;
+    case stTimestamp:
+      return ftDateTime;
+    case stAsciiStream:
+      return ftMemo;
+    case stBinaryStream:
+      return ftBlob;
+    case stUnknown:
+      break;
   }
   return ftUnknown;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   "$@"
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config clang-format
   libgtest-dev
   libsqlite3-dev sqlite3
   locales

@@ -6,12 +6,18 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
+# Every C and C++ file of the tree as .clang-format lays it out.
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# CI builds treat a warning as an error; a developer's build only shows it.
+werror=()
+[ "${CI:-}" = true ] && werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+
 # Configures and builds `dir` with the given settings, then runs its tests;
 # with `label` set, only the tests of that label.
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" "${werror[@]}" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 ${label:+-L "$label"}
