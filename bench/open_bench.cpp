@@ -1,4 +1,5 @@
-// Measures the query's Open on a million-row parts table against the floor
+// Measures the query's Open on a parts table of the given number of rows
+// (argument 1, default 1,000,000) against the floor
 // of any reader of the same result through the same library: one
 // sqlite3_step per row and one sqlite3_column_text per cell. Also measures
 // how much memory the opened result holds against the bytes of its text.
@@ -28,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRows = 1'000'000;
+constexpr long long kDefaultRows = 1'000'000;
 constexpr int kRuns = 7;
 constexpr const char* kSelect = "SELECT * FROM bauteil";
 
@@ -46,9 +47,9 @@ constexpr const char* kSchema =
     "  created DATETIME,"
     "  note TEXT)";
 
-std::string FillStatement() {
+std::string FillStatement(long long rows) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(kRows) +
+         std::to_string(rows) +
          ") INSERT INTO bauteil SELECT i, 'Bauteil Nr. ' || i || ' Widerstand', "
          "printf('R-%08d', i), (i % 100000) / 100.0, (i % 977) * 0.0137, i % 5000, i % 300, "
          "i % 2, printf('2024-%02d-%02d %02d:%02d:%02d', 1 + i % 12, 1 + i % 28, i % 24, "
@@ -100,9 +101,9 @@ void ReadFloor(TZConnection& connection) {
   unsigned sink = 0;
   int columns = -1;
   while (statement.Step() == SQLITE_ROW) {
-    if (columns < 0) columns = api.column_count(statement.get());
+    if (columns < 0) columns = api.column_count(statement.Handle());
     for (int i = 0; i < columns; ++i) {
-      const unsigned char* text = api.column_text(statement.get(), i);
+      const unsigned char* text = api.column_text(statement.Handle(), i);
       sink += text != nullptr ? text[0] : 0;
     }
   }
@@ -116,9 +117,9 @@ size_t TextBytes(TZConnection& connection) {
   size_t bytes = 0;
   int columns = -1;
   while (statement.Step() == SQLITE_ROW) {
-    if (columns < 0) columns = api.column_count(statement.get());
+    if (columns < 0) columns = api.column_count(statement.Handle());
     for (int i = 0; i < columns; ++i) {
-      const unsigned char* text = api.column_text(statement.get(), i);
+      const unsigned char* text = api.column_text(statement.Handle(), i);
       if (text != nullptr) bytes += std::strlen(reinterpret_cast<const char*>(text));
     }
   }
@@ -141,7 +142,16 @@ size_t ResidentBytes() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  long long rows = kDefaultRows;
+  if (argc > 1) {
+    char* end = nullptr;
+    rows = std::strtoll(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || rows < 1) {
+      std::fprintf(stderr, "usage: %s [ROWS]  (default %lld)\n", argv[0], kDefaultRows);
+      return 2;
+    }
+  }
   const fs::path dir = fs::temp_directory_path() / ("open_bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string path = (dir / "Kivra.sq3").string();
@@ -158,7 +168,7 @@ int main() {
     connection->Connect();
     Exec(*connection, kSchema);
     Exec(*connection, "BEGIN");
-    Exec(*connection, FillStatement());
+    Exec(*connection, FillStatement(rows));
     Exec(*connection, "COMMIT");
 
     // Warm-up: the file in the page cache, the description kept.

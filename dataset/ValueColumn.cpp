@@ -4,8 +4,13 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 // Layout
+//
+// Cells are not zeroed when allocated (the kernel has just zeroed the fresh
+// pages; zeroing again would touch every byte twice): every row appended
+// writes its cell, a null row a zero, and no cell past the last row is read.
 //
 // Values live in chunks of kChunkValues rows; a row's chunk and slot in it
 // come from shifts, so every read is O(1). A chunk is allocated whole when
@@ -42,11 +47,6 @@ constexpr size_t kLargeText = 64 * 1024;
 
 bool GetBit(const uint64_t* words, size_t i) {
   return words != nullptr && (words[i >> 6] >> (i & 63) & 1) != 0;
-}
-
-void SetBit(std::unique_ptr<uint64_t[]>& words, size_t i) {
-  if (!words) words = std::make_unique<uint64_t[]>(kBitWords);
-  words[i >> 6] |= uint64_t{1} << (i & 63);
 }
 
 template <typename T>
@@ -105,14 +105,15 @@ unsigned WidthFor(int64_t value) {
 
 }  // namespace
 
+struct ValueColumn::Chunk {
+  std::unique_ptr<unsigned char[]> cells;  // values, bits or text ends
+  std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
+  std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
+  uint64_t text_base = 0;                  // position where the first text starts
+  unsigned width = 0;                      // integer cell width in bytes
+};
+
 struct ValueColumn::Impl {
-  struct Chunk {
-    std::unique_ptr<unsigned char[]> cells;  // values, bits or text ends
-    std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
-    std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
-    uint64_t text_base = 0;                  // position where the first text starts
-    unsigned width = 0;                      // integer cell width in bytes
-  };
   struct Block {
     std::unique_ptr<char[]> bytes;
     uint32_t capacity = 0;
@@ -126,6 +127,7 @@ struct ValueColumn::Impl {
   std::vector<Block> blocks;  // block i at position i << kSlotShift
   uint64_t text_end = 0;      // position after the last text
   std::vector<LargeValue> large_values;
+  size_t allocated = 0;  // bytes of cells, bits, blocks and large values
 
   static size_t CellBytes(StorageKind kind, unsigned width) {
     switch (kind) {
@@ -142,22 +144,53 @@ struct ValueColumn::Impl {
     return 0;
   }
 
+  // Charges the budget (which may throw) before anything is allocated.
+  void Charge(MemoryBudget* budget, size_t bytes) {
+    if (budget != nullptr) budget->Charge(bytes);
+    allocated += bytes;
+  }
+
+  // Before a push_back on a full vector: its growth, charged to the budget
+  // only (MemoryBytes counts vectors by their capacity).
+  template <typename T>
+  static void ChargeGrowth(MemoryBudget* budget, const std::vector<T>& v) {
+    if (budget != nullptr && v.size() == v.capacity())
+      budget->Charge(std::max<size_t>(v.size(), 1) * sizeof(T));
+  }
+
+  void SetBit(MemoryBudget* budget, std::unique_ptr<uint64_t[]>& words, size_t i) {
+    if (!words) {
+      Charge(budget, kBitWords * sizeof(uint64_t));
+      words = std::make_unique<uint64_t[]>(kBitWords);
+    }
+    words[i >> 6] |= uint64_t{1} << (i & 63);
+  }
+
   // The chunk for a new row, allocated when the row is the first of it.
-  Chunk& ChunkFor(StorageKind kind, size_t row) {
+  Chunk& ChunkFor(MemoryBudget* budget, StorageKind kind, size_t row) {
     if ((row & kChunkMask) == 0) {
+      ChargeGrowth(budget, chunks);
       Chunk chunk;
       chunk.width = kind == StorageKind::Integer ? 1 : 0;
-      chunk.cells = std::make_unique<unsigned char[]>(CellBytes(kind, chunk.width));
+      const size_t bytes = CellBytes(kind, chunk.width);
+      Charge(budget, bytes);
+      // Boolean cells are bits set by OR; the others are written whole.
+      chunk.cells = kind == StorageKind::Boolean
+                        ? std::make_unique<unsigned char[]>(bytes)
+                        : std::make_unique_for_overwrite<unsigned char[]>(bytes);
       chunk.text_base = text_end;
       chunks.push_back(std::move(chunk));
     }
     return chunks[row >> kChunkShift];
   }
 
-  void Widen(Chunk& chunk, unsigned width, size_t used) {
-    auto cells = std::make_unique<unsigned char[]>(CellBytes(StorageKind::Integer, width));
+  void Widen(MemoryBudget* budget, Chunk& chunk, unsigned width, size_t used) {
+    const size_t bytes = CellBytes(StorageKind::Integer, width);
+    Charge(budget, bytes);
+    auto cells = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     for (size_t i = 0; i < used; ++i)
       StoreInteger(cells.get(), width, i, LoadInteger(chunk.cells.get(), chunk.width, i));
+    allocated -= CellBytes(StorageKind::Integer, chunk.width);
     chunk.cells = std::move(cells);
     chunk.width = width;
   }
@@ -173,7 +206,7 @@ struct ValueColumn::Impl {
   }
 
   // Copies the bytes into the blocks and returns the position after them.
-  uint64_t PutText(std::string_view bytes) {
+  uint64_t PutText(MemoryBudget* budget, std::string_view bytes) {
     const uint64_t start = TextStart(text_end, bytes.size());
     const uint64_t block = start >> kSlotShift;
     if (!bytes.empty() && block >= blocks.size()) {
@@ -181,6 +214,8 @@ struct ValueColumn::Impl {
       Block b;
       b.capacity =
           static_cast<uint32_t>(std::min(std::max<uint64_t>(grown, bytes.size()), kSlotBytes));
+      ChargeGrowth(budget, blocks);
+      Charge(budget, b.capacity);
       b.bytes = std::make_unique_for_overwrite<char[]>(b.capacity);
       blocks.push_back(std::move(b));
     }
@@ -201,7 +236,10 @@ ValueColumn::ValueColumn(StorageKind kind) : kind_(kind), impl_(std::make_unique
 ValueColumn::~ValueColumn() = default;
 
 ValueColumn::ValueColumn(ValueColumn&& other) noexcept
-    : kind_(other.kind_), size_(other.size_), impl_(std::move(other.impl_)) {
+    : kind_(other.kind_),
+      size_(other.size_),
+      budget_(std::exchange(other.budget_, nullptr)),
+      impl_(std::move(other.impl_)) {
   other.size_ = 0;
 }
 
@@ -209,113 +247,131 @@ ValueColumn& ValueColumn::operator=(ValueColumn&& other) noexcept {
   if (this != &other) {
     kind_ = other.kind_;
     size_ = other.size_;
+    budget_ = std::exchange(other.budget_, nullptr);
     impl_ = std::move(other.impl_);
     other.size_ = 0;
   }
   return *this;
 }
 
-void ValueColumn::append_null() {
+ValueColumn::Chunk* ValueColumn::NextChunk(StorageKind kind) {
+  assert(kind == kind_ && "a value of another storage kind than the column's");
+  if (kind != kind_) {
+    AppendNull();
+    return nullptr;
+  }
   if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
-  const size_t i = size_ & kChunkMask;
-  SetBit(chunk.nulls, i);
-  if (kind_ == StorageKind::Text)
-    Store(chunk.cells.get(), i, static_cast<uint32_t>(impl_->text_end - chunk.text_base));
-  ++size_;  // the cells were zeroed when the chunk was made
+  return &impl_->ChunkFor(budget_, kind_, size_);
 }
 
-void ValueColumn::append_integer(int64_t value) {
-  assert(kind_ == StorageKind::Integer && "append_integer on a column of another kind");
-  if (kind_ != StorageKind::Integer) return append_null();
+void ValueColumn::AppendNull() {
   if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+  Chunk& chunk = impl_->ChunkFor(budget_, kind_, size_);
+  const size_t i = size_ & kChunkMask;
+  impl_->SetBit(budget_, chunk.nulls, i);
+  switch (kind_) {
+    case StorageKind::Integer:
+      StoreInteger(chunk.cells.get(), chunk.width, i, 0);
+      break;
+    case StorageKind::Float:
+    case StorageKind::DateTime:
+      Store(chunk.cells.get(), i, 0.0);
+      break;
+    case StorageKind::Boolean:
+      break;  // bits start cleared
+    case StorageKind::Text:
+      Store(chunk.cells.get(), i, static_cast<uint32_t>(impl_->text_end - chunk.text_base));
+      break;
+  }
+  ++size_;
+}
+
+void ValueColumn::AppendInteger(int64_t value) {
+  Chunk* chunk = NextChunk(StorageKind::Integer);
+  if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
   const unsigned width = WidthFor(value);
-  if (width > chunk.width) impl_->Widen(chunk, width, i);
-  StoreInteger(chunk.cells.get(), chunk.width, i, value);
+  if (width > chunk->width) impl_->Widen(budget_, *chunk, width, i);
+  StoreInteger(chunk->cells.get(), chunk->width, i, value);
   ++size_;
 }
 
-void ValueColumn::append_float(double value) {
-  assert(kind_ == StorageKind::Float && "append_float on a column of another kind");
-  if (kind_ != StorageKind::Float) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Store(impl_->ChunkFor(kind_, size_).cells.get(), size_ & kChunkMask, value);
+void ValueColumn::AppendFloat(double value) {
+  Chunk* chunk = NextChunk(StorageKind::Float);
+  if (chunk == nullptr) return;
+  Store(chunk->cells.get(), size_ & kChunkMask, value);
   ++size_;
 }
 
-void ValueColumn::append_datetime(double value) {
-  assert(kind_ == StorageKind::DateTime && "append_datetime on a column of another kind");
-  if (kind_ != StorageKind::DateTime) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Store(impl_->ChunkFor(kind_, size_).cells.get(), size_ & kChunkMask, value);
+void ValueColumn::AppendDateTime(double value) {
+  Chunk* chunk = NextChunk(StorageKind::DateTime);
+  if (chunk == nullptr) return;
+  Store(chunk->cells.get(), size_ & kChunkMask, value);
   ++size_;
 }
 
-void ValueColumn::append_boolean(bool value) {
-  assert(kind_ == StorageKind::Boolean && "append_boolean on a column of another kind");
-  if (kind_ != StorageKind::Boolean) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+void ValueColumn::AppendBoolean(bool value) {
+  Chunk* chunk = NextChunk(StorageKind::Boolean);
+  if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
-  if (value) chunk.cells[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
+  if (value) chunk->cells[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
   ++size_;
 }
 
-void ValueColumn::append_text(std::string_view bytes) {
-  assert(kind_ == StorageKind::Text && "append_text on a column of another kind");
-  if (kind_ != StorageKind::Text) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+void ValueColumn::AppendText(std::string_view bytes) {
+  Chunk* chunk = NextChunk(StorageKind::Text);
+  if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
   uint64_t end;
   if (bytes.size() > kLargeText) {
+    Impl& impl = *impl_;
     Impl::LargeValue large;
+    Impl::ChargeGrowth(budget_, impl.large_values);
+    impl.Charge(budget_, bytes.size());
     large.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
     std::memcpy(large.bytes.get(), bytes.data(), bytes.size());
     large.size = bytes.size();
-    const uint64_t index = impl_->large_values.size();
-    impl_->large_values.push_back(std::move(large));
-    end = impl_->PutText({reinterpret_cast<const char*>(&index), sizeof index});
-    SetBit(chunk.large, i);
+    const uint64_t index = impl.large_values.size();
+    impl.large_values.push_back(std::move(large));
+    end = impl.PutText(budget_, {reinterpret_cast<const char*>(&index), sizeof index});
+    impl.SetBit(budget_, chunk->large, i);
   } else {
-    end = impl_->PutText(bytes);
+    end = impl_->PutText(budget_, bytes);
   }
-  Store(chunk.cells.get(), i, static_cast<uint32_t>(end - chunk.text_base));
+  Store(chunk->cells.get(), i, static_cast<uint32_t>(end - chunk->text_base));
   ++size_;
 }
 
-bool ValueColumn::is_null(size_t row) const {
+bool ValueColumn::IsNull(size_t row) const {
   if (row >= size_) return true;
   return GetBit(impl_->chunks[row >> kChunkShift].nulls.get(), row & kChunkMask);
 }
 
-int64_t ValueColumn::integer_at(size_t row) const {
+int64_t ValueColumn::IntegerAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Integer) return 0;
-  const Impl::Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
   return LoadInteger(chunk.cells.get(), chunk.width, row & kChunkMask);
 }
 
-double ValueColumn::float_at(size_t row) const {
+double ValueColumn::FloatAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Float) return 0;
   return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
 }
 
-double ValueColumn::datetime_at(size_t row) const {
+double ValueColumn::DateTimeAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::DateTime) return 0;
   return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
 }
 
-bool ValueColumn::boolean_at(size_t row) const {
+bool ValueColumn::BooleanAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Boolean) return false;
   const size_t i = row & kChunkMask;
   return (impl_->chunks[row >> kChunkShift].cells[i >> 3] >> (i & 7) & 1) != 0;
 }
 
-std::string_view ValueColumn::text_at(size_t row) const {
+std::string_view ValueColumn::TextAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Text) return {};
-  const Impl::Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
   const size_t i = row & kChunkMask;
   const uint64_t previous =
       chunk.text_base + (i == 0 ? 0 : Load<uint32_t>(chunk.cells.get(), i - 1));
@@ -328,22 +384,31 @@ std::string_view ValueColumn::text_at(size_t row) const {
   return {large.bytes.get(), large.size};
 }
 
-size_t ValueColumn::memory_bytes() const {
+size_t ValueColumn::MemoryBytes() const {
   if (!impl_) return 0;
-  size_t bytes = sizeof(Impl) + impl_->chunks.capacity() * sizeof(Impl::Chunk) +
-                 impl_->blocks.capacity() * sizeof(Impl::Block) +
-                 impl_->large_values.capacity() * sizeof(Impl::LargeValue);
-  for (const Impl::Chunk& chunk : impl_->chunks) {
-    bytes += Impl::CellBytes(kind_, chunk.width);
-    if (chunk.nulls) bytes += kBitWords * sizeof(uint64_t);
-    if (chunk.large) bytes += kBitWords * sizeof(uint64_t);
-  }
-  for (const Impl::Block& block : impl_->blocks) bytes += block.capacity;
-  for (const Impl::LargeValue& large : impl_->large_values) bytes += large.size;
-  return bytes;
+  return sizeof(Impl) + impl_->chunks.capacity() * sizeof(Chunk) +
+         impl_->blocks.capacity() * sizeof(Impl::Block) +
+         impl_->large_values.capacity() * sizeof(Impl::LargeValue) + impl_->allocated;
 }
 
-void ValueColumn::clear() {
+void ValueColumn::ShrinkToFit() {
+  // A shorter last block keeps every stored position: each value in it ends
+  // within the used part, so the reader's fit test still places it there,
+  // and a later value that does not fit starts the next block as it would.
+  if (!impl_ || impl_->blocks.empty()) return;
+  Impl::Block& last = impl_->blocks.back();
+  const uint64_t used = (impl_->text_end >> kSlotShift) == impl_->blocks.size() - 1
+                            ? impl_->text_end & kSlotMask
+                            : last.capacity;
+  if (used == 0 || used >= last.capacity) return;
+  auto bytes = std::make_unique_for_overwrite<char[]>(used);
+  std::memcpy(bytes.get(), last.bytes.get(), used);
+  impl_->allocated -= last.capacity - used;
+  last.bytes = std::move(bytes);
+  last.capacity = static_cast<uint32_t>(used);
+}
+
+void ValueColumn::Clear() {
   impl_ = std::make_unique<Impl>();
   size_ = 0;
 }
