@@ -6,7 +6,9 @@
 //
 // Ends with exactly two lines:
 //   open_vs_floor <median over paired runs of Open CPU time / floor CPU time>
-//   memory_vs_text <heap growth over one Open / total bytes of the result's text>
+//   memory_vs_text <memory growth over one Open / total bytes of the result's text>
+// where the memory growth is the larger of the heap's growth and the
+// resident set's (large text blocks are mapped outside the heap).
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,9 +154,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // OPEN_BENCH_DATABASE=<file>: made on the first run, reused after (for
+  // profiling runs; the row count must match).
+  const char* kept = std::getenv("OPEN_BENCH_DATABASE");
+  const bool reuse = kept != nullptr && fs::exists(kept);
   const fs::path dir = fs::temp_directory_path() / ("open_bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string path = (dir / "Kivra.sq3").string();
+  const std::string path = kept != nullptr ? std::string(kept) : (dir / "Kivra.sq3").string();
 
   TComponent owner(nullptr);
   auto* query = new TZReadOnlyQuery(&owner);
@@ -166,10 +172,12 @@ int main(int argc, char** argv) {
 
   try {
     connection->Connect();
-    Exec(*connection, kSchema);
-    Exec(*connection, "BEGIN");
-    Exec(*connection, FillStatement(rows));
-    Exec(*connection, "COMMIT");
+    if (!reuse) {
+      Exec(*connection, kSchema);
+      Exec(*connection, "BEGIN");
+      Exec(*connection, FillStatement(rows));
+      Exec(*connection, "COMMIT");
+    }
 
     // Warm-up: the file in the page cache, the description kept.
     const size_t text_bytes = TextBytes(*connection);
@@ -226,7 +234,8 @@ int main(int argc, char** argv) {
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
     std::printf("best open over best floor %.3f (cpu)\n", open.cpu / floor.cpu);
     std::printf("open_vs_floor %.3f\n", pair_ratios[pair_ratios.size() / 2]);
-    std::printf("memory_vs_text %.3f\n", static_cast<double>(heap_growth) / text_bytes);
+    std::printf("memory_vs_text %.3f\n",
+                static_cast<double>(std::max(heap_growth, rss_growth)) / text_bytes);
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     fs::remove_all(dir);

@@ -1,9 +1,13 @@
 #include "dataset/ValueColumn.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 // Layout
@@ -19,7 +23,7 @@
 // not fit: that copies at most one chunk, at most three times.
 //
 // Texts are packed end to end into byte blocks. Each block sits at the start
-// of its own 1 MiB slot of a "virtual" byte position space (block i starts at
+// of its own 2 MiB slot of a "virtual" byte position space (block i starts at
 // i << kSlotShift), so a position splits into block and offset by a shift.
 // Blocks start small and double up to one slot. A value never straddles two
 // blocks: when it does not fit into the rest of the current block it starts
@@ -30,7 +34,13 @@
 // change. Values longer than kLargeText get an allocation of their own; the
 // block then holds its index, and a per-row bit says so. That keeps a chunk's
 // positions well inside 32 bits: at most 4096 values of up to 64 KiB, and a
-// switch to a new 1 MiB block happens only after ~960 KiB of data.
+// switch to a new 2 MiB block happens only after ~1984 KiB of data.
+//
+// A full-size block is mapped on its own, aligned to 2 MiB and marked for
+// transparent huge pages: the first touch of a gigabyte of text then costs
+// about 512 page faults instead of 262,144, which at ten million rows was a
+// tenth of the whole read. Where the kernel gives no huge pages it works as
+// ordinary memory.
 
 namespace {
 
@@ -39,11 +49,45 @@ constexpr size_t kChunkValues = size_t{1} << kChunkShift;
 constexpr size_t kChunkMask = kChunkValues - 1;
 constexpr size_t kBitWords = kChunkValues / 64;
 
-constexpr unsigned kSlotShift = 20;
+constexpr unsigned kSlotShift = 21;
 constexpr uint64_t kSlotBytes = uint64_t{1} << kSlotShift;
 constexpr uint64_t kSlotMask = kSlotBytes - 1;
 constexpr uint32_t kFirstBlockBytes = 4096;
 constexpr size_t kLargeText = 64 * 1024;
+
+// Releases a text block: unmaps a mapped one (`mapped` bytes), frees the
+// others.
+struct BlockRelease {
+  size_t mapped = 0;
+  void operator()(char* bytes) const noexcept {
+    if (mapped != 0)
+      munmap(bytes, mapped);
+    else
+      std::free(bytes);
+  }
+};
+using BlockBytes = std::unique_ptr<char[], BlockRelease>;
+
+// Uninitialised bytes for a text block; a full-size one is mapped at a
+// 2 MiB boundary and asked for huge pages.
+BlockBytes AllocateBlock(size_t bytes) {
+  if (bytes == kSlotBytes) {
+    // Map twice the size and give back what lies outside the aligned part.
+    const size_t span = 2 * kSlotBytes;
+    void* mapping = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(mapping);
+    const uintptr_t aligned = (begin + kSlotMask) & ~uintptr_t{kSlotMask};
+    if (aligned > begin) munmap(mapping, aligned - begin);
+    if (aligned + kSlotBytes < begin + span)
+      munmap(reinterpret_cast<void*>(aligned + kSlotBytes), begin + span - aligned - kSlotBytes);
+    char* block = reinterpret_cast<char*>(aligned);
+    madvise(block, kSlotBytes, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
+    return BlockBytes(block, BlockRelease{kSlotBytes});
+  }
+  if (void* block = std::malloc(bytes)) return BlockBytes(static_cast<char*>(block));
+  throw std::bad_alloc();
+}
 
 bool GetBit(const uint64_t* words, size_t i) {
   return words != nullptr && (words[i >> 6] >> (i & 63) & 1) != 0;
@@ -115,7 +159,7 @@ struct ValueColumn::Chunk {
 
 struct ValueColumn::Impl {
   struct Block {
-    std::unique_ptr<char[]> bytes;
+    BlockBytes bytes;
     uint32_t capacity = 0;
   };
   struct LargeValue {
@@ -210,13 +254,13 @@ struct ValueColumn::Impl {
     const uint64_t start = TextStart(text_end, bytes.size());
     const uint64_t block = start >> kSlotShift;
     if (!bytes.empty() && block >= blocks.size()) {
-      const uint64_t grown = uint64_t{kFirstBlockBytes} << std::min<size_t>(blocks.size(), 8);
+      const uint64_t grown = uint64_t{kFirstBlockBytes} << std::min<size_t>(blocks.size(), 9);
       Block b;
       b.capacity =
           static_cast<uint32_t>(std::min(std::max<uint64_t>(grown, bytes.size()), kSlotBytes));
       ChargeGrowth(budget, blocks);
       Charge(budget, b.capacity);
-      b.bytes = std::make_unique_for_overwrite<char[]>(b.capacity);
+      b.bytes = AllocateBlock(b.capacity);
       blocks.push_back(std::move(b));
     }
     if (!bytes.empty())
@@ -401,7 +445,7 @@ void ValueColumn::ShrinkToFit() {
                             ? impl_->text_end & kSlotMask
                             : last.capacity;
   if (used == 0 || used >= last.capacity) return;
-  auto bytes = std::make_unique_for_overwrite<char[]>(used);
+  BlockBytes bytes = AllocateBlock(used);
   std::memcpy(bytes.get(), last.bytes.get(), used);
   impl_->allocated -= last.capacity - used;
   last.bytes = std::move(bytes);
