@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Exceptions.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -212,6 +214,68 @@ TEST(ValueColumnTest, ClearDropsValuesAndMemory) {
   EXPECT_LT(column.MemoryBytes(), full / 100);
   column.AppendText("fresh");
   EXPECT_EQ(column.TextAt(0), "fresh");
+}
+
+}  // namespace
+
+namespace {
+
+// Texts across several full-size blocks, the last one given back in part;
+// appending goes on after it, values of every length landing where the
+// reader looks for them.
+TEST(ValueColumnTest, ShrinkingTheLastBlockKeepsEveryTextAndAppendingGoesOn) {
+  ValueColumn column(StorageKind::Text);
+  const auto length = [](size_t row) { return row % 97 == 0 ? 70000 : row % 300; };
+  size_t row = 0;
+  for (; row < 40000; ++row) column.AppendText(TextFor(row, length(row)));
+  const size_t before = column.MemoryBytes();
+  column.ShrinkToFit();
+  EXPECT_LT(column.MemoryBytes(), before);
+  for (; row < 42000; ++row) {
+    if (row % 500 == 0) column.ShrinkToFit();
+    column.AppendText(TextFor(row, length(row)));
+  }
+  ASSERT_EQ(column.Size(), row);
+  for (size_t r = 0; r < row; ++r) ASSERT_EQ(column.TextAt(r), TextFor(r, length(r))) << r;
+}
+
+// Every allocation is charged before it is made: passing the budget throws
+// and leaves the column as it was.
+TEST(ValueColumnTest, PassingTheBudgetThrowsAndKeepsTheColumn) {
+  for (StorageKind kind : {StorageKind::Integer, StorageKind::Float, StorageKind::Text}) {
+    MemoryBudget budget(200 * 1024);
+    ValueColumn column(kind);
+    column.SetBudget(&budget);
+    size_t row = 0;
+    try {
+      for (;; ++row) {
+        if (kind == StorageKind::Integer) column.AppendInteger(static_cast<int64_t>(row) << 40);
+        if (kind == StorageKind::Float) column.AppendFloat(static_cast<double>(row));
+        if (kind == StorageKind::Text) column.AppendText(TextFor(row, 50));
+      }
+    } catch (const EOutOfMemory&) {
+    }
+    EXPECT_LE(budget.Held(), budget.Limit());
+    EXPECT_GT(budget.Held(), budget.Limit() / 2);
+    ASSERT_EQ(column.Size(), row);
+    EXPECT_LE(column.MemoryBytes(), budget.Held() + 4096);
+    column.SetBudget(nullptr);
+    for (size_t r = 0; r < row; r += 97) {
+      switch (kind) {
+        case StorageKind::Integer:
+          ASSERT_EQ(column.IntegerAt(r), static_cast<int64_t>(r) << 40);
+          break;
+        case StorageKind::Float:
+          ASSERT_EQ(column.FloatAt(r), static_cast<double>(r));
+          break;
+        default:
+          ASSERT_EQ(column.TextAt(r), TextFor(r, 50));
+          break;
+      }
+    }
+    column.AppendNull();  // without a budget nothing is charged
+    EXPECT_TRUE(column.IsNull(row));
+  }
 }
 
 }  // namespace
