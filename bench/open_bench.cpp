@@ -1,11 +1,14 @@
-// Measures the query's Open on a million-row parts table against the floor
+// Measures the query's Open on a parts table of the given number of rows
+// (argument 1, default 1,000,000) against the floor
 // of any reader of the same result through the same library: one
 // sqlite3_step per row and one sqlite3_column_text per cell. Also measures
 // how much memory the opened result holds against the bytes of its text.
 //
 // Ends with exactly two lines:
 //   open_vs_floor <median over paired runs of Open CPU time / floor CPU time>
-//   memory_vs_text <heap growth over one Open / total bytes of the result's text>
+//   memory_vs_text <memory growth over one Open / total bytes of the result's text>
+// where the memory growth is the larger of the heap's growth and the
+// resident set's (large text blocks are mapped outside the heap).
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
@@ -28,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRows = 1'000'000;
+constexpr long long kDefaultRows = 1'000'000;
 constexpr int kRuns = 7;
 constexpr const char* kSelect = "SELECT * FROM bauteil";
 
@@ -46,9 +49,9 @@ constexpr const char* kSchema =
     "  created DATETIME,"
     "  note TEXT)";
 
-std::string FillStatement() {
+std::string FillStatement(long long rows) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(kRows) +
+         std::to_string(rows) +
          ") INSERT INTO bauteil SELECT i, 'Bauteil Nr. ' || i || ' Widerstand', "
          "printf('R-%08d', i), (i % 100000) / 100.0, (i % 977) * 0.0137, i % 5000, i % 300, "
          "i % 2, printf('2024-%02d-%02d %02d:%02d:%02d', 1 + i % 12, 1 + i % 28, i % 24, "
@@ -100,9 +103,9 @@ void ReadFloor(TZConnection& connection) {
   unsigned sink = 0;
   int columns = -1;
   while (statement.Step() == SQLITE_ROW) {
-    if (columns < 0) columns = api.column_count(statement.get());
+    if (columns < 0) columns = api.column_count(statement.Handle());
     for (int i = 0; i < columns; ++i) {
-      const unsigned char* text = api.column_text(statement.get(), i);
+      const unsigned char* text = api.column_text(statement.Handle(), i);
       sink += text != nullptr ? text[0] : 0;
     }
   }
@@ -116,9 +119,9 @@ size_t TextBytes(TZConnection& connection) {
   size_t bytes = 0;
   int columns = -1;
   while (statement.Step() == SQLITE_ROW) {
-    if (columns < 0) columns = api.column_count(statement.get());
+    if (columns < 0) columns = api.column_count(statement.Handle());
     for (int i = 0; i < columns; ++i) {
-      const unsigned char* text = api.column_text(statement.get(), i);
+      const unsigned char* text = api.column_text(statement.Handle(), i);
       if (text != nullptr) bytes += std::strlen(reinterpret_cast<const char*>(text));
     }
   }
@@ -141,10 +144,23 @@ size_t ResidentBytes() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  long long rows = kDefaultRows;
+  if (argc > 1) {
+    char* end = nullptr;
+    rows = std::strtoll(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || rows < 1) {
+      std::fprintf(stderr, "usage: %s [ROWS]  (default %lld)\n", argv[0], kDefaultRows);
+      return 2;
+    }
+  }
+  // OPEN_BENCH_DATABASE=<file>: made on the first run, reused after (for
+  // profiling runs; the row count must match).
+  const char* kept = std::getenv("OPEN_BENCH_DATABASE");
+  const bool reuse = kept != nullptr && fs::exists(kept);
   const fs::path dir = fs::temp_directory_path() / ("open_bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string path = (dir / "Kivra.sq3").string();
+  const std::string path = kept != nullptr ? std::string(kept) : (dir / "Kivra.sq3").string();
 
   TComponent owner(nullptr);
   auto* query = new TZReadOnlyQuery(&owner);
@@ -156,10 +172,12 @@ int main() {
 
   try {
     connection->Connect();
-    Exec(*connection, kSchema);
-    Exec(*connection, "BEGIN");
-    Exec(*connection, FillStatement());
-    Exec(*connection, "COMMIT");
+    if (!reuse) {
+      Exec(*connection, kSchema);
+      Exec(*connection, "BEGIN");
+      Exec(*connection, FillStatement(rows));
+      Exec(*connection, "COMMIT");
+    }
 
     // Warm-up: the file in the page cache, the description kept.
     const size_t text_bytes = TextBytes(*connection);
@@ -216,7 +234,8 @@ int main() {
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
     std::printf("best open over best floor %.3f (cpu)\n", open.cpu / floor.cpu);
     std::printf("open_vs_floor %.3f\n", pair_ratios[pair_ratios.size() / 2]);
-    std::printf("memory_vs_text %.3f\n", static_cast<double>(heap_growth) / text_bytes);
+    std::printf("memory_vs_text %.3f\n",
+                static_cast<double>(std::max(heap_growth, rss_growth)) / text_bytes);
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     fs::remove_all(dir);

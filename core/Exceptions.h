@@ -36,3 +36,11 @@ class EResNotFound : public Exception {
   using Exception::Exception;
   const char* ClassName() const noexcept override { return "EResNotFound"; }
 };
+
+// Memory ran out: an allocation failed, or a result would not fit in the
+// memory the system had available when it began to be read.
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory() : Exception("Out of memory") {}
+  const char* ClassName() const noexcept override { return "EOutOfMemory"; }
+};

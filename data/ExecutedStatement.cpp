@@ -41,9 +41,9 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
 }
 
 // The hot loop: one sqlite3_column_text per cell, converted on the spot.
-void ReadRows(ExecutedStatement& result, int rc) {
-  const SqliteApi& api = result.statement.api();
-  sqlite3_stmt* stmt = result.statement.get();
+void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
+  const SqliteApi& api = result.statement.Api();
+  sqlite3_stmt* stmt = result.statement.Handle();
   const size_t count = result.columns.size();
 
   std::vector<ValueReader> readers;
@@ -51,7 +51,7 @@ void ReadRows(ExecutedStatement& result, int rc) {
   result.values.reserve(count);
   for (const ColumnInfo& column : result.columns) {
     readers.emplace_back(column.value_kind, FieldSizeOf(column.value_kind, column.size));
-    result.values.emplace_back(StorageKindOf(column.value_kind));
+    result.values.emplace_back(StorageKindOf(column.value_kind)).SetBudget(budget);
   }
 
   while (rc == SQLITE_ROW) {
@@ -62,11 +62,16 @@ void ReadRows(ExecutedStatement& result, int rc) {
     rc = result.statement.Step();
     if (!IsStepSuccess(rc)) throw SqliteError(rc);
   }
+  for (ValueColumn& values : result.values) {
+    values.SetBudget(nullptr);
+    values.ShrinkToFit();
+  }
 }
 
 }  // namespace
 
-ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std::string& sql) {
+ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std::string& sql,
+                                   MemoryBudget* budget) {
   ExecutedStatement result;
   result.statement = SqliteStatement::Prepare(api, db, sql);
 
@@ -75,8 +80,8 @@ ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std:
   int rc = result.statement.Step();
   if (!IsStepSuccess(rc)) throw SqliteError(rc);
 
-  result.columns = DescribeColumns(api, result.statement.get(), rc == SQLITE_ROW);
+  result.columns = DescribeColumns(api, result.statement.Handle(), rc == SQLITE_ROW);
   CheckRowWidth(RowWidth(result.columns));
-  ReadRows(result, rc);
+  ReadRows(result, rc, budget);
   return result;
 }

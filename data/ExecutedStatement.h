@@ -9,6 +9,7 @@
 
 #include "data/ColumnInfo.h"
 #include "data/SqliteStatement.h"
+#include "dataset/MemoryBudget.h"
 #include "dataset/ValueColumn.h"
 
 struct ExecutedStatement {
@@ -27,5 +28,9 @@ struct ExecutedStatement {
 //    for its code; so does any later failing step;
 //  - after the first step the columns are made from the names and declared
 //    types (a column without one takes the storage class of its first
-//    value), and a row wider than the limit throws before more is read.
-ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std::string& sql);
+//    value), and a row wider than the limit throws before more is read;
+//  - the values' memory is charged to `budget` (when given) as it is
+//    allocated, and passing the budget throws EOutOfMemory; the result is
+//    detached from the budget before it is returned.
+ExecutedStatement ExecuteStatement(const SqliteApi& api, sqlite3* db, const std::string& sql,
+                                   MemoryBudget* budget = nullptr);

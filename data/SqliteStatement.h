@@ -23,8 +23,8 @@ class SqliteStatement {
   static SqliteStatement Prepare(const SqliteApi& api, sqlite3* db, const std::string& sql);
 
   int Step() { return api_->step(stmt_); }
-  sqlite3_stmt* get() const { return stmt_; }
-  const SqliteApi& api() const { return *api_; }
+  sqlite3_stmt* Handle() const { return stmt_; }
+  const SqliteApi& Api() const { return *api_; }
   explicit operator bool() const { return stmt_ != nullptr; }
 
   // Finalizes now (result ignored: it repeats the last step's error).

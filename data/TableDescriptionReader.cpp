@@ -13,24 +13,24 @@ namespace {
 // storage class of its first value; these take a value back whichever way
 // it is held.
 std::optional<std::string> TextAt(const ValueColumn& column, size_t row) {
-  if (row >= column.size() || column.is_null(row)) return std::nullopt;
-  switch (column.kind()) {
+  if (row >= column.Size() || column.IsNull(row)) return std::nullopt;
+  switch (column.Kind()) {
     case StorageKind::Integer:
-      return std::to_string(column.integer_at(row));
+      return std::to_string(column.IntegerAt(row));
     case StorageKind::Text:
-      return std::string(column.text_at(row));
+      return std::string(column.TextAt(row));
     default:
       return std::nullopt;  // the answer holds no other kinds
   }
 }
 
 int64_t IntegerAt(const ValueColumn& column, size_t row) {
-  if (row >= column.size() || column.is_null(row)) return 0;
-  switch (column.kind()) {
+  if (row >= column.Size() || column.IsNull(row)) return 0;
+  switch (column.Kind()) {
     case StorageKind::Integer:
-      return column.integer_at(row);
+      return column.IntegerAt(row);
     case StorageKind::Text:
-      return ReadWholeNumber(column.text_at(row));
+      return ReadWholeNumber(column.TextAt(row));
     default:
       return 0;
   }
@@ -47,7 +47,7 @@ TableDescription ReadTableDescription(const SqliteApi& api, sqlite3* db, std::st
   {
     ExecutedStatement answer = ExecuteStatement(api, db, TableInfoStatement(schema, table));
     if (answer.values.size() < kAnswerColumns) return description;
-    const size_t rows = answer.values[0].size();
+    const size_t rows = answer.values[0].Size();
     description.reserve(rows);
     for (size_t row = 0; row < rows; ++row) {
       TableInfoAnswerRow answer_row;

@@ -406,44 +406,44 @@ ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
     : kind_(kind), field_size_(field_size) {}
 
 void ValueReader::Append(ValueColumn& column, const char* text) const {
-  if (text == nullptr) return column.append_null();
+  if (text == nullptr) return column.AppendNull();
   AppendText(column, std::string_view(text, std::strlen(text)));
 }
 
 void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
-  if (value.empty()) return column.append_null();
+  if (value.empty()) return column.AppendNull();
   switch (kind_) {
     case stBoolean:
-      return column.append_boolean(ReadBoolean(value));
+      return column.AppendBoolean(ReadBoolean(value));
     case stByte:
     case stShort:
     case stInteger:
     case stLong:
-      return column.append_integer(ReadWholeNumber(value));
+      return column.AppendInteger(ReadWholeNumber(value));
     case stDouble:
     case stBigDecimal:
-      return column.append_float(ReadFloat(value));
+      return column.AppendFloat(ReadFloat(value));
     case stDate:
     case stTimestamp: {
       TDateTime read = ReadDateTime(kind_, value);
       if (kind_ == stDate) read = WholeDays(read);
-      if (read == 0) return column.append_null();
-      return column.append_datetime(read);
+      if (read == 0) return column.AppendNull();
+      return column.AppendDateTime(read);
     }
     case stTime:
-      return column.append_datetime(TimeOfDay(ReadDateTime(stTime, value)));
+      return column.AppendDateTime(TimeOfDay(ReadDateTime(stTime, value)));
     case stString:
-      return column.append_text(value.substr(0, Utf8CutLength(value, field_size_)));
+      return column.AppendText(value.substr(0, Utf8CutLength(value, field_size_)));
     case stBytes:
     case stBinaryStream:
       if (!(value.size() >= 2 && value[0] == 'x' && value[1] == '\'') &&
           std::memchr(value.data(), '%', value.size()) == nullptr)
-        return column.append_text(value);  // nothing to decode
+        return column.AppendText(value);  // nothing to decode
       DecodeBytes(value, scratch_);
-      return column.append_text(scratch_);
+      return column.AppendText(scratch_);
     case stAsciiStream:
     case stUnknown:
       break;
   }
-  column.append_text(value);
+  column.AppendText(value);
 }

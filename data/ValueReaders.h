@@ -107,7 +107,7 @@ class ValueReader {
  public:
   ValueReader(TZSQLType kind, int64_t field_size);
 
-  TZSQLType kind() const { return kind_; }
+  TZSQLType Kind() const { return kind_; }
 
   // The engine's text (sqlite3_column_text, nullptr for NULL); it counts up
   // to its first zero byte.

@@ -1,13 +1,18 @@
 #include "data/ZReadOnlyQuery.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "core/Exceptions.h"
+#include "data/AvailableMemory.h"
 #include "data/ExecutedStatement.h"
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
 #include "data/TableDescriptionBuilder.h"
 #include "data/TableDescriptionReader.h"
 
-TZReadOnlyQuery::TZReadOnlyQuery(TComponent* owner) : TDataSet(owner) {}
+TZReadOnlyQuery::TZReadOnlyQuery(TComponent* owner)
+    : TDataSet(owner), available_memory_(AvailableMemory) {}
 
 TZReadOnlyQuery::~TZReadOnlyQuery() {
   BeginDestroy();
@@ -50,6 +55,17 @@ void TZReadOnlyQuery::Unprepare() {
 }
 
 void TZReadOnlyQuery::InternalOpen() {
+  // What was read is freed as the open unwinds, whichever way it fails.
+  try {
+    OpenResult();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  } catch (const std::length_error&) {
+    throw EOutOfMemory();  // a container asked to grow beyond any memory
+  }
+}
+
+void TZReadOnlyQuery::OpenResult() {
   if (connection_ == nullptr)
     throw EDatabaseError(Name() + " : Database connection component is not assigned.");
 
@@ -62,7 +78,11 @@ void TZReadOnlyQuery::InternalOpen() {
 
   // Execution: the whole result, read before any field exists.
   const std::string sql = SQLText();
-  ExecutedStatement result = ExecuteStatement(connection_->Api(), connection_->Handle(), sql);
+  const std::optional<uint64_t> available = available_memory_ ? available_memory_() : std::nullopt;
+  std::optional<MemoryBudget> budget;
+  if (available) budget.emplace(*available);
+  ExecutedStatement result =
+      ExecuteStatement(connection_->Api(), connection_->Handle(), sql, budget ? &*budget : nullptr);
 
   // Fields. On failure the values and descriptions of this attempt go, and
   // the result's statement is finalized as it unwinds.
@@ -148,7 +168,7 @@ void TZReadOnlyQuery::InternalClose() {
 }
 
 int64_t TZReadOnlyQuery::InternalRecordCount() const {
-  return values_.empty() ? 0 : static_cast<int64_t>(values_.front().size());
+  return values_.empty() ? 0 : static_cast<int64_t>(values_.front().Size());
 }
 
 void TZReadOnlyQuery::Notification(TComponent* component, TOperation operation) {

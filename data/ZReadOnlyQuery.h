@@ -3,8 +3,10 @@
 // data-set model. It never writes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,14 @@ class TZReadOnlyQuery : public TDataSet, private TZConnectionClient {
 
   bool CanModify() const override { return false; }
 
+  // Where Open learns, as it begins, how many bytes of memory the system
+  // can still give (the default reads /proc/meminfo; nullopt: no limit). A
+  // result that would hold more fails the open with EOutOfMemory instead
+  // of being read until the kernel kills the program. Tests put a small
+  // figure here.
+  using MemorySource = std::function<std::optional<uint64_t>()>;
+  void SetAvailableMemorySource(MemorySource source) { available_memory_ = std::move(source); }
+
   // True while the statement object made at the first open exists: from
   // then until the connection disconnects or the SQL or connection change.
   bool Prepared() const { return prepared_; }
@@ -85,6 +95,9 @@ class TZReadOnlyQuery : public TDataSet, private TZConnectionClient {
   void ConnectionClosing() noexcept override;
   void ConnectionDestroyed() noexcept override;
 
+  // The open proper; InternalOpen turns an allocation failure into the
+  // out-of-memory error.
+  void OpenResult();
   // Drops the statement object (the engine statement goes at close).
   void Unprepare();
   // The description of a table for the matching: once per open, else the
@@ -104,6 +117,7 @@ class TZReadOnlyQuery : public TDataSet, private TZConnectionClient {
   std::string master_fields_, linked_fields_, index_field_names_, sorted_fields_, filter_;
   bool filtered_ = false;
 
+  MemorySource available_memory_;
   bool prepared_ = false;
   // The open result: its engine statement, its values and the descriptions
   // read for it.

@@ -40,15 +40,15 @@ const char* BooleanText(bool value) {
 
 // A stored number of any numeric storage kind as a double.
 double NumberOf(const ValueColumn& column, size_t row) {
-  switch (column.kind()) {
+  switch (column.Kind()) {
     case StorageKind::Integer:
-      return static_cast<double>(column.integer_at(row));
+      return static_cast<double>(column.IntegerAt(row));
     case StorageKind::Float:
-      return column.float_at(row);
+      return column.FloatAt(row);
     case StorageKind::DateTime:
-      return column.datetime_at(row);
+      return column.DateTimeAt(row);
     case StorageKind::Boolean:
-      return column.boolean_at(row) ? 1 : 0;
+      return column.BooleanAt(row) ? 1 : 0;
     case StorageKind::Text:
       break;
   }
@@ -81,13 +81,13 @@ TAlignment TField::Alignment() const {
 }
 
 bool TField::IsNullAt(int64_t row) const {
-  return column_ == nullptr || row < 0 || static_cast<uint64_t>(row) >= column_->size() ||
-         column_->is_null(static_cast<size_t>(row));
+  return column_ == nullptr || row < 0 || static_cast<uint64_t>(row) >= column_->Size() ||
+         column_->IsNull(static_cast<size_t>(row));
 }
 
 std::string TField::FormatValue(size_t row, int float_digits) const {
   const ValueColumn& column = *column_;
-  if (column.kind() == StorageKind::Text) return std::string(column.text_at(row));
+  if (column.Kind() == StorageKind::Text) return std::string(column.TextAt(row));
   switch (data_type_) {
     case ftFloat:
       return FormatFloatGeneral(NumberOf(column, row), float_digits);
@@ -102,15 +102,15 @@ std::string TField::FormatValue(size_t row, int float_digits) const {
     default:
       break;
   }
-  switch (column.kind()) {
+  switch (column.Kind()) {
     case StorageKind::Integer:
-      return Decimal(column.integer_at(row));
+      return Decimal(column.IntegerAt(row));
     case StorageKind::Float:
-      return FormatFloatGeneral(column.float_at(row), float_digits);
+      return FormatFloatGeneral(column.FloatAt(row), float_digits);
     case StorageKind::DateTime:
-      return FormatDateTime(column.datetime_at(row));
+      return FormatDateTime(column.DateTimeAt(row));
     case StorageKind::Boolean:
-      return BooleanText(column.boolean_at(row));
+      return BooleanText(column.BooleanAt(row));
     case StorageKind::Text:
       break;
   }
@@ -136,11 +136,11 @@ void TField::ConversionError(const char* target) const {
 int64_t TField::AsLargeIntAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  switch (column_->kind()) {
+  switch (column_->Kind()) {
     case StorageKind::Integer:
-      return column_->integer_at(r);
+      return column_->IntegerAt(r);
     case StorageKind::Boolean:
-      return column_->boolean_at(r) ? 1 : 0;
+      return column_->BooleanAt(r) ? 1 : 0;
     case StorageKind::Float:
     case StorageKind::DateTime: {
       const double value = NumberOf(*column_, r);
@@ -150,7 +150,7 @@ int64_t TField::AsLargeIntAt(int64_t row) const {
       return std::llround(value);
     }
     case StorageKind::Text: {
-      const std::string_view text = column_->text_at(r);
+      const std::string_view text = column_->TextAt(r);
       int64_t value = 0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
       if (error != std::errc() || end != text.data() + text.size() || text.empty())
@@ -164,8 +164,8 @@ int64_t TField::AsLargeIntAt(int64_t row) const {
 double TField::AsFloatAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  if (column_->kind() != StorageKind::Text) return NumberOf(*column_, r);
-  const std::string_view text = column_->text_at(r);
+  if (column_->Kind() != StorageKind::Text) return NumberOf(*column_, r);
+  const std::string_view text = column_->TextAt(r);
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
@@ -176,17 +176,17 @@ double TField::AsFloatAt(int64_t row) const {
 bool TField::AsBooleanAt(int64_t row) const {
   if (IsNullAt(row)) return false;
   const size_t r = static_cast<size_t>(row);
-  switch (column_->kind()) {
+  switch (column_->Kind()) {
     case StorageKind::Boolean:
-      return column_->boolean_at(r);
+      return column_->BooleanAt(r);
     case StorageKind::Integer:
-      return column_->integer_at(r) != 0;
+      return column_->IntegerAt(r) != 0;
     case StorageKind::Float:
-      return column_->float_at(r) != 0;
+      return column_->FloatAt(r) != 0;
     case StorageKind::DateTime:
       break;
     case StorageKind::Text: {
-      const std::string_view text = column_->text_at(r);
+      const std::string_view text = column_->TextAt(r);
       if (SameTextAscii(text, "True")) return true;
       if (SameTextAscii(text, "False")) return false;
       break;
@@ -199,7 +199,7 @@ bool TField::AsBooleanAt(int64_t row) const {
 double TField::AsDateTimeAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  switch (column_->kind()) {
+  switch (column_->Kind()) {
     case StorageKind::DateTime:
     case StorageKind::Float:
     case StorageKind::Integer:

@@ -1,11 +1,20 @@
 #include "dataset/ValueColumn.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 // Layout
+//
+// Cells are not zeroed when allocated (the kernel has just zeroed the fresh
+// pages; zeroing again would touch every byte twice): every row appended
+// writes its cell, a null row a zero, and no cell past the last row is read.
 //
 // Values live in chunks of kChunkValues rows; a row's chunk and slot in it
 // come from shifts, so every read is O(1). A chunk is allocated whole when
@@ -14,7 +23,7 @@
 // not fit: that copies at most one chunk, at most three times.
 //
 // Texts are packed end to end into byte blocks. Each block sits at the start
-// of its own 1 MiB slot of a "virtual" byte position space (block i starts at
+// of its own 2 MiB slot of a "virtual" byte position space (block i starts at
 // i << kSlotShift), so a position splits into block and offset by a shift.
 // Blocks start small and double up to one slot. A value never straddles two
 // blocks: when it does not fit into the rest of the current block it starts
@@ -25,7 +34,13 @@
 // change. Values longer than kLargeText get an allocation of their own; the
 // block then holds its index, and a per-row bit says so. That keeps a chunk's
 // positions well inside 32 bits: at most 4096 values of up to 64 KiB, and a
-// switch to a new 1 MiB block happens only after ~960 KiB of data.
+// switch to a new 2 MiB block happens only after ~1984 KiB of data.
+//
+// A full-size block is mapped on its own, aligned to 2 MiB and marked for
+// transparent huge pages: the first touch of a gigabyte of text then costs
+// about 512 page faults instead of 262,144, which at ten million rows was a
+// tenth of the whole read. Where the kernel gives no huge pages it works as
+// ordinary memory.
 
 namespace {
 
@@ -34,19 +49,48 @@ constexpr size_t kChunkValues = size_t{1} << kChunkShift;
 constexpr size_t kChunkMask = kChunkValues - 1;
 constexpr size_t kBitWords = kChunkValues / 64;
 
-constexpr unsigned kSlotShift = 20;
+constexpr unsigned kSlotShift = 21;
 constexpr uint64_t kSlotBytes = uint64_t{1} << kSlotShift;
 constexpr uint64_t kSlotMask = kSlotBytes - 1;
 constexpr uint32_t kFirstBlockBytes = 4096;
 constexpr size_t kLargeText = 64 * 1024;
 
-bool GetBit(const uint64_t* words, size_t i) {
-  return words != nullptr && (words[i >> 6] >> (i & 63) & 1) != 0;
+// Releases a text block: unmaps a mapped one (`mapped` bytes), frees the
+// others.
+struct BlockRelease {
+  size_t mapped = 0;
+  void operator()(char* bytes) const noexcept {
+    if (mapped != 0)
+      munmap(bytes, mapped);
+    else
+      std::free(bytes);
+  }
+};
+using BlockBytes = std::unique_ptr<char[], BlockRelease>;
+
+// Uninitialised bytes for a text block; a full-size one is mapped at a
+// 2 MiB boundary and asked for huge pages.
+BlockBytes AllocateBlock(size_t bytes) {
+  if (bytes == kSlotBytes) {
+    // Map twice the size and give back what lies outside the aligned part.
+    const size_t span = 2 * kSlotBytes;
+    void* mapping = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(mapping);
+    const uintptr_t aligned = (begin + kSlotMask) & ~uintptr_t{kSlotMask};
+    if (aligned > begin) munmap(mapping, aligned - begin);
+    if (aligned + kSlotBytes < begin + span)
+      munmap(reinterpret_cast<void*>(aligned + kSlotBytes), begin + span - aligned - kSlotBytes);
+    char* block = reinterpret_cast<char*>(aligned);
+    madvise(block, kSlotBytes, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
+    return BlockBytes(block, BlockRelease{kSlotBytes});
+  }
+  if (void* block = std::malloc(bytes)) return BlockBytes(static_cast<char*>(block));
+  throw std::bad_alloc();
 }
 
-void SetBit(std::unique_ptr<uint64_t[]>& words, size_t i) {
-  if (!words) words = std::make_unique<uint64_t[]>(kBitWords);
-  words[i >> 6] |= uint64_t{1} << (i & 63);
+bool GetBit(const uint64_t* words, size_t i) {
+  return words != nullptr && (words[i >> 6] >> (i & 63) & 1) != 0;
 }
 
 template <typename T>
@@ -105,16 +149,17 @@ unsigned WidthFor(int64_t value) {
 
 }  // namespace
 
+struct ValueColumn::Chunk {
+  std::unique_ptr<unsigned char[]> cells;  // values, bits or text ends
+  std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
+  std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
+  uint64_t text_base = 0;                  // position where the first text starts
+  unsigned width = 0;                      // integer cell width in bytes
+};
+
 struct ValueColumn::Impl {
-  struct Chunk {
-    std::unique_ptr<unsigned char[]> cells;  // values, bits or text ends
-    std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
-    std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
-    uint64_t text_base = 0;                  // position where the first text starts
-    unsigned width = 0;                      // integer cell width in bytes
-  };
   struct Block {
-    std::unique_ptr<char[]> bytes;
+    BlockBytes bytes;
     uint32_t capacity = 0;
   };
   struct LargeValue {
@@ -126,6 +171,7 @@ struct ValueColumn::Impl {
   std::vector<Block> blocks;  // block i at position i << kSlotShift
   uint64_t text_end = 0;      // position after the last text
   std::vector<LargeValue> large_values;
+  size_t allocated = 0;  // bytes of cells, bits, blocks and large values
 
   static size_t CellBytes(StorageKind kind, unsigned width) {
     switch (kind) {
@@ -142,22 +188,53 @@ struct ValueColumn::Impl {
     return 0;
   }
 
+  // Charges the budget (which may throw) before anything is allocated.
+  void Charge(MemoryBudget* budget, size_t bytes) {
+    if (budget != nullptr) budget->Charge(bytes);
+    allocated += bytes;
+  }
+
+  // Before a push_back on a full vector: its growth, charged to the budget
+  // only (MemoryBytes counts vectors by their capacity).
+  template <typename T>
+  static void ChargeGrowth(MemoryBudget* budget, const std::vector<T>& v) {
+    if (budget != nullptr && v.size() == v.capacity())
+      budget->Charge(std::max<size_t>(v.size(), 1) * sizeof(T));
+  }
+
+  void SetBit(MemoryBudget* budget, std::unique_ptr<uint64_t[]>& words, size_t i) {
+    if (!words) {
+      Charge(budget, kBitWords * sizeof(uint64_t));
+      words = std::make_unique<uint64_t[]>(kBitWords);
+    }
+    words[i >> 6] |= uint64_t{1} << (i & 63);
+  }
+
   // The chunk for a new row, allocated when the row is the first of it.
-  Chunk& ChunkFor(StorageKind kind, size_t row) {
+  Chunk& ChunkFor(MemoryBudget* budget, StorageKind kind, size_t row) {
     if ((row & kChunkMask) == 0) {
+      ChargeGrowth(budget, chunks);
       Chunk chunk;
       chunk.width = kind == StorageKind::Integer ? 1 : 0;
-      chunk.cells = std::make_unique<unsigned char[]>(CellBytes(kind, chunk.width));
+      const size_t bytes = CellBytes(kind, chunk.width);
+      Charge(budget, bytes);
+      // Boolean cells are bits set by OR; the others are written whole.
+      chunk.cells = kind == StorageKind::Boolean
+                        ? std::make_unique<unsigned char[]>(bytes)
+                        : std::make_unique_for_overwrite<unsigned char[]>(bytes);
       chunk.text_base = text_end;
       chunks.push_back(std::move(chunk));
     }
     return chunks[row >> kChunkShift];
   }
 
-  void Widen(Chunk& chunk, unsigned width, size_t used) {
-    auto cells = std::make_unique<unsigned char[]>(CellBytes(StorageKind::Integer, width));
+  void Widen(MemoryBudget* budget, Chunk& chunk, unsigned width, size_t used) {
+    const size_t bytes = CellBytes(StorageKind::Integer, width);
+    Charge(budget, bytes);
+    auto cells = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     for (size_t i = 0; i < used; ++i)
       StoreInteger(cells.get(), width, i, LoadInteger(chunk.cells.get(), chunk.width, i));
+    allocated -= CellBytes(StorageKind::Integer, chunk.width);
     chunk.cells = std::move(cells);
     chunk.width = width;
   }
@@ -173,15 +250,17 @@ struct ValueColumn::Impl {
   }
 
   // Copies the bytes into the blocks and returns the position after them.
-  uint64_t PutText(std::string_view bytes) {
+  uint64_t PutText(MemoryBudget* budget, std::string_view bytes) {
     const uint64_t start = TextStart(text_end, bytes.size());
     const uint64_t block = start >> kSlotShift;
     if (!bytes.empty() && block >= blocks.size()) {
-      const uint64_t grown = uint64_t{kFirstBlockBytes} << std::min<size_t>(blocks.size(), 8);
+      const uint64_t grown = uint64_t{kFirstBlockBytes} << std::min<size_t>(blocks.size(), 9);
       Block b;
       b.capacity =
           static_cast<uint32_t>(std::min(std::max<uint64_t>(grown, bytes.size()), kSlotBytes));
-      b.bytes = std::make_unique_for_overwrite<char[]>(b.capacity);
+      ChargeGrowth(budget, blocks);
+      Charge(budget, b.capacity);
+      b.bytes = AllocateBlock(b.capacity);
       blocks.push_back(std::move(b));
     }
     if (!bytes.empty())
@@ -201,7 +280,10 @@ ValueColumn::ValueColumn(StorageKind kind) : kind_(kind), impl_(std::make_unique
 ValueColumn::~ValueColumn() = default;
 
 ValueColumn::ValueColumn(ValueColumn&& other) noexcept
-    : kind_(other.kind_), size_(other.size_), impl_(std::move(other.impl_)) {
+    : kind_(other.kind_),
+      size_(other.size_),
+      budget_(std::exchange(other.budget_, nullptr)),
+      impl_(std::move(other.impl_)) {
   other.size_ = 0;
 }
 
@@ -209,113 +291,131 @@ ValueColumn& ValueColumn::operator=(ValueColumn&& other) noexcept {
   if (this != &other) {
     kind_ = other.kind_;
     size_ = other.size_;
+    budget_ = std::exchange(other.budget_, nullptr);
     impl_ = std::move(other.impl_);
     other.size_ = 0;
   }
   return *this;
 }
 
-void ValueColumn::append_null() {
+ValueColumn::Chunk* ValueColumn::NextChunk(StorageKind kind) {
+  assert(kind == kind_ && "a value of another storage kind than the column's");
+  if (kind != kind_) {
+    AppendNull();
+    return nullptr;
+  }
   if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
-  const size_t i = size_ & kChunkMask;
-  SetBit(chunk.nulls, i);
-  if (kind_ == StorageKind::Text)
-    Store(chunk.cells.get(), i, static_cast<uint32_t>(impl_->text_end - chunk.text_base));
-  ++size_;  // the cells were zeroed when the chunk was made
+  return &impl_->ChunkFor(budget_, kind_, size_);
 }
 
-void ValueColumn::append_integer(int64_t value) {
-  assert(kind_ == StorageKind::Integer && "append_integer on a column of another kind");
-  if (kind_ != StorageKind::Integer) return append_null();
+void ValueColumn::AppendNull() {
   if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+  Chunk& chunk = impl_->ChunkFor(budget_, kind_, size_);
+  const size_t i = size_ & kChunkMask;
+  impl_->SetBit(budget_, chunk.nulls, i);
+  switch (kind_) {
+    case StorageKind::Integer:
+      StoreInteger(chunk.cells.get(), chunk.width, i, 0);
+      break;
+    case StorageKind::Float:
+    case StorageKind::DateTime:
+      Store(chunk.cells.get(), i, 0.0);
+      break;
+    case StorageKind::Boolean:
+      break;  // bits start cleared
+    case StorageKind::Text:
+      Store(chunk.cells.get(), i, static_cast<uint32_t>(impl_->text_end - chunk.text_base));
+      break;
+  }
+  ++size_;
+}
+
+void ValueColumn::AppendInteger(int64_t value) {
+  Chunk* chunk = NextChunk(StorageKind::Integer);
+  if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
   const unsigned width = WidthFor(value);
-  if (width > chunk.width) impl_->Widen(chunk, width, i);
-  StoreInteger(chunk.cells.get(), chunk.width, i, value);
+  if (width > chunk->width) impl_->Widen(budget_, *chunk, width, i);
+  StoreInteger(chunk->cells.get(), chunk->width, i, value);
   ++size_;
 }
 
-void ValueColumn::append_float(double value) {
-  assert(kind_ == StorageKind::Float && "append_float on a column of another kind");
-  if (kind_ != StorageKind::Float) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Store(impl_->ChunkFor(kind_, size_).cells.get(), size_ & kChunkMask, value);
+void ValueColumn::AppendFloat(double value) {
+  Chunk* chunk = NextChunk(StorageKind::Float);
+  if (chunk == nullptr) return;
+  Store(chunk->cells.get(), size_ & kChunkMask, value);
   ++size_;
 }
 
-void ValueColumn::append_datetime(double value) {
-  assert(kind_ == StorageKind::DateTime && "append_datetime on a column of another kind");
-  if (kind_ != StorageKind::DateTime) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Store(impl_->ChunkFor(kind_, size_).cells.get(), size_ & kChunkMask, value);
+void ValueColumn::AppendDateTime(double value) {
+  Chunk* chunk = NextChunk(StorageKind::DateTime);
+  if (chunk == nullptr) return;
+  Store(chunk->cells.get(), size_ & kChunkMask, value);
   ++size_;
 }
 
-void ValueColumn::append_boolean(bool value) {
-  assert(kind_ == StorageKind::Boolean && "append_boolean on a column of another kind");
-  if (kind_ != StorageKind::Boolean) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+void ValueColumn::AppendBoolean(bool value) {
+  Chunk* chunk = NextChunk(StorageKind::Boolean);
+  if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
-  if (value) chunk.cells[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
+  if (value) chunk->cells[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
   ++size_;
 }
 
-void ValueColumn::append_text(std::string_view bytes) {
-  assert(kind_ == StorageKind::Text && "append_text on a column of another kind");
-  if (kind_ != StorageKind::Text) return append_null();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl::Chunk& chunk = impl_->ChunkFor(kind_, size_);
+void ValueColumn::AppendText(std::string_view bytes) {
+  Chunk* chunk = NextChunk(StorageKind::Text);
+  if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
   uint64_t end;
   if (bytes.size() > kLargeText) {
+    Impl& impl = *impl_;
     Impl::LargeValue large;
+    Impl::ChargeGrowth(budget_, impl.large_values);
+    impl.Charge(budget_, bytes.size());
     large.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
     std::memcpy(large.bytes.get(), bytes.data(), bytes.size());
     large.size = bytes.size();
-    const uint64_t index = impl_->large_values.size();
-    impl_->large_values.push_back(std::move(large));
-    end = impl_->PutText({reinterpret_cast<const char*>(&index), sizeof index});
-    SetBit(chunk.large, i);
+    const uint64_t index = impl.large_values.size();
+    impl.large_values.push_back(std::move(large));
+    end = impl.PutText(budget_, {reinterpret_cast<const char*>(&index), sizeof index});
+    impl.SetBit(budget_, chunk->large, i);
   } else {
-    end = impl_->PutText(bytes);
+    end = impl_->PutText(budget_, bytes);
   }
-  Store(chunk.cells.get(), i, static_cast<uint32_t>(end - chunk.text_base));
+  Store(chunk->cells.get(), i, static_cast<uint32_t>(end - chunk->text_base));
   ++size_;
 }
 
-bool ValueColumn::is_null(size_t row) const {
+bool ValueColumn::IsNull(size_t row) const {
   if (row >= size_) return true;
   return GetBit(impl_->chunks[row >> kChunkShift].nulls.get(), row & kChunkMask);
 }
 
-int64_t ValueColumn::integer_at(size_t row) const {
+int64_t ValueColumn::IntegerAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Integer) return 0;
-  const Impl::Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
   return LoadInteger(chunk.cells.get(), chunk.width, row & kChunkMask);
 }
 
-double ValueColumn::float_at(size_t row) const {
+double ValueColumn::FloatAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Float) return 0;
   return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
 }
 
-double ValueColumn::datetime_at(size_t row) const {
+double ValueColumn::DateTimeAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::DateTime) return 0;
   return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
 }
 
-bool ValueColumn::boolean_at(size_t row) const {
+bool ValueColumn::BooleanAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Boolean) return false;
   const size_t i = row & kChunkMask;
   return (impl_->chunks[row >> kChunkShift].cells[i >> 3] >> (i & 7) & 1) != 0;
 }
 
-std::string_view ValueColumn::text_at(size_t row) const {
+std::string_view ValueColumn::TextAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Text) return {};
-  const Impl::Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
   const size_t i = row & kChunkMask;
   const uint64_t previous =
       chunk.text_base + (i == 0 ? 0 : Load<uint32_t>(chunk.cells.get(), i - 1));
@@ -328,22 +428,31 @@ std::string_view ValueColumn::text_at(size_t row) const {
   return {large.bytes.get(), large.size};
 }
 
-size_t ValueColumn::memory_bytes() const {
+size_t ValueColumn::MemoryBytes() const {
   if (!impl_) return 0;
-  size_t bytes = sizeof(Impl) + impl_->chunks.capacity() * sizeof(Impl::Chunk) +
-                 impl_->blocks.capacity() * sizeof(Impl::Block) +
-                 impl_->large_values.capacity() * sizeof(Impl::LargeValue);
-  for (const Impl::Chunk& chunk : impl_->chunks) {
-    bytes += Impl::CellBytes(kind_, chunk.width);
-    if (chunk.nulls) bytes += kBitWords * sizeof(uint64_t);
-    if (chunk.large) bytes += kBitWords * sizeof(uint64_t);
-  }
-  for (const Impl::Block& block : impl_->blocks) bytes += block.capacity;
-  for (const Impl::LargeValue& large : impl_->large_values) bytes += large.size;
-  return bytes;
+  return sizeof(Impl) + impl_->chunks.capacity() * sizeof(Chunk) +
+         impl_->blocks.capacity() * sizeof(Impl::Block) +
+         impl_->large_values.capacity() * sizeof(Impl::LargeValue) + impl_->allocated;
 }
 
-void ValueColumn::clear() {
+void ValueColumn::ShrinkToFit() {
+  // A shorter last block keeps every stored position: each value in it ends
+  // within the used part, so the reader's fit test still places it there,
+  // and a later value that does not fit starts the next block as it would.
+  if (!impl_ || impl_->blocks.empty()) return;
+  Impl::Block& last = impl_->blocks.back();
+  const uint64_t used = (impl_->text_end >> kSlotShift) == impl_->blocks.size() - 1
+                            ? impl_->text_end & kSlotMask
+                            : last.capacity;
+  if (used == 0 || used >= last.capacity) return;
+  BlockBytes bytes = AllocateBlock(used);
+  std::memcpy(bytes.get(), last.bytes.get(), used);
+  impl_->allocated -= last.capacity - used;
+  last.bytes = std::move(bytes);
+  last.capacity = static_cast<uint32_t>(used);
+}
+
+void ValueColumn::Clear() {
   impl_ = std::make_unique<Impl>();
   size_ = 0;
 }

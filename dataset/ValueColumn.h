@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/MemoryBudget.h"
+
 enum class StorageKind {
   Integer,   // int64_t; whole numbers
   Float,     // double
@@ -25,33 +27,47 @@ class ValueColumn {
   ValueColumn(ValueColumn&&) noexcept;
   ValueColumn& operator=(ValueColumn&&) noexcept;
 
-  StorageKind kind() const { return kind_; }
-  size_t size() const { return size_; }
+  StorageKind Kind() const { return kind_; }
+  size_t Size() const { return size_; }
 
-  // Appending a value of another storage kind than kind() is a programming
-  // error (asserted).
-  void append_null();
-  void append_integer(int64_t value);
-  void append_float(double value);
-  void append_boolean(bool value);
-  void append_datetime(double value);
-  void append_text(std::string_view bytes);
+  // Every allocation made while appending is charged to `budget` first, so
+  // an append that would pass it throws EOutOfMemory with the column
+  // unchanged. nullptr (the default) charges nothing. The budget must
+  // outlive its use here; detach it before it goes.
+  void SetBudget(MemoryBudget* budget) { budget_ = budget; }
 
-  bool is_null(size_t row) const;
-  int64_t integer_at(size_t row) const;
-  double float_at(size_t row) const;
-  bool boolean_at(size_t row) const;
-  double datetime_at(size_t row) const;
+  // Appending a value of another storage kind than Kind() is a programming
+  // error (asserted; a release build appends a null instead).
+  void AppendNull();
+  void AppendInteger(int64_t value);
+  void AppendFloat(double value);
+  void AppendBoolean(bool value);
+  void AppendDateTime(double value);
+  void AppendText(std::string_view bytes);
+
+  bool IsNull(size_t row) const;
+  int64_t IntegerAt(size_t row) const;
+  double FloatAt(size_t row) const;
+  bool BooleanAt(size_t row) const;
+  double DateTimeAt(size_t row) const;
   // Valid until the column is cleared or destroyed.
-  std::string_view text_at(size_t row) const;
+  std::string_view TextAt(size_t row) const;
 
-  // Heap bytes held (for benchmarks and diagnostics).
-  size_t memory_bytes() const;
-  void clear();
+  // Heap bytes held (for the memory budget, benchmarks and diagnostics).
+  size_t MemoryBytes() const;
+  // Gives back the unused end of the last text block; appending may go on.
+  void ShrinkToFit();
+  void Clear();
 
  private:
   struct Impl;
+  struct Chunk;
+  // The chunk that takes the next row, made when the row is the first of
+  // one; nullptr, after appending a null, when `kind` is not Kind().
+  Chunk* NextChunk(StorageKind kind);
+
   StorageKind kind_;
   size_t size_ = 0;
+  MemoryBudget* budget_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };

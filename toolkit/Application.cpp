@@ -7,6 +7,8 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "toolkit/ErrorDialog.h"
 #include "toolkit/ExecutableName.h"
@@ -18,27 +20,37 @@
 TApplication* Application = nullptr;
 
 namespace {
-std::string MessageOf(const std::exception_ptr& error) {
+// An error that is not one of the program's own reaches the user in the
+// program's terms, never as a C++ type or library-internal text: a failed
+// allocation, or a container asked to grow beyond any memory, is running
+// out of memory; anything else is an internal error.
+std::exception_ptr AsProgramError(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
+  } catch (const Exception&) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return std::make_exception_ptr(EOutOfMemory());
+  } catch (const std::length_error&) {
+    return std::make_exception_ptr(EOutOfMemory());
+  } catch (...) {
+    return std::make_exception_ptr(Exception("Internal error"));
+  }
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(AsProgramError(error));
   } catch (const Exception& e) {
     return e.Message();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
   }
 }
 
 const char* ClassNameOf(const std::exception_ptr& error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(AsProgramError(error));
   } catch (const Exception& e) {
     return e.ClassName();
-  } catch (const std::exception&) {
-    return "std::exception";
-  } catch (...) {
-    return "unknown";
   }
 }
 
@@ -150,11 +162,9 @@ void TApplication::HandleException(TComponent* sender, void* address) {
   reporting_ = true;
   if (OnException) {
     try {
-      std::rethrow_exception(error);
+      std::rethrow_exception(AsProgramError(error));
     } catch (const Exception& e) {
       OnException(sender, e);
-    } catch (...) {
-      OnException(sender, Exception(message));
     }
   } else {
     ShowException(message, address);

@@ -319,8 +319,8 @@ TEST(ValueReaderTest, NullAndEmptyTextAreNullForEveryKind) {
         "BINARY(4)", "DATE", "TIME", "DATETIME", "TEXT", "BLOB"}) {
     Cells cells(declared);
     cells.Add(nullptr).Add("").Add(std::string("\0abc", 4));  // empty up to its zero byte
-    ASSERT_EQ(cells.column().size(), 3u) << declared;
-    for (size_t row = 0; row < 3; ++row) EXPECT_TRUE(cells.column().is_null(row)) << declared;
+    ASSERT_EQ(cells.column().Size(), 3u) << declared;
+    for (size_t row = 0; row < 3; ++row) EXPECT_TRUE(cells.column().IsNull(row)) << declared;
   }
 }
 
@@ -347,8 +347,8 @@ TEST(ValueReaderTest, WholeNumbersAreHeldAsStoredWhateverTheDeclaredWidth) {
   for (const auto& c : cases) {
     Cells cells(c.declared);
     cells.Add(c.text);
-    ASSERT_FALSE(cells.column().is_null(0)) << c.declared << " " << c.text;
-    EXPECT_EQ(cells.column().integer_at(0), c.value) << c.declared << " " << c.text;
+    ASSERT_FALSE(cells.column().IsNull(0)) << c.declared << " " << c.text;
+    EXPECT_EQ(cells.column().IntegerAt(0), c.value) << c.declared << " " << c.text;
   }
 }
 
@@ -356,14 +356,14 @@ TEST(ValueReaderTest, BooleansAndFloats) {
   Cells booleans("BOOLEAN");
   booleans.Add("yes").Add("t").Add("1").Add("-5").Add("no").Add("0").Add("abc");
   const bool expected[] = {true, true, true, true, false, false, false};
-  for (size_t row = 0; row < 7; ++row) EXPECT_EQ(booleans.column().boolean_at(row), expected[row]);
+  for (size_t row = 0; row < 7; ++row) EXPECT_EQ(booleans.column().BooleanAt(row), expected[row]);
 
   Cells reals("REAL");
   reals.Add("$12.50").Add("1,5").Add("3.14159");
-  EXPECT_DOUBLE_EQ(reals.column().float_at(0), 12.5);
-  EXPECT_FALSE(reals.column().is_null(1));
-  EXPECT_EQ(reals.column().float_at(1), 0.0);
-  EXPECT_DOUBLE_EQ(reals.column().float_at(2), 3.14159);
+  EXPECT_DOUBLE_EQ(reals.column().FloatAt(0), 12.5);
+  EXPECT_FALSE(reals.column().IsNull(1));
+  EXPECT_EQ(reals.column().FloatAt(1), 0.0);
+  EXPECT_DOUBLE_EQ(reals.column().FloatAt(2), 3.14159);
 }
 
 TEST(ValueReaderTest, TextIsCutToTheFieldSizeOnWholeCharacters) {
@@ -374,41 +374,41 @@ TEST(ValueReaderTest, TextIsCutToTheFieldSizeOnWholeCharacters) {
 
   Cells text("VARCHAR(10)");  // field size 33
   text.Add(forty).Add(umlauts).Add(euros).Add(invalid).Add(std::string(33, 'b'));
-  EXPECT_EQ(text.column().text_at(0), forty.substr(0, 33));
-  EXPECT_EQ(text.column().text_at(1), std::string(32, 'a'));
-  EXPECT_EQ(text.column().text_at(2), std::string(31, 'a'));
-  EXPECT_EQ(text.column().text_at(3), invalid.substr(0, 33));
-  EXPECT_EQ(text.column().text_at(4), std::string(33, 'b'));
+  EXPECT_EQ(text.column().TextAt(0), forty.substr(0, 33));
+  EXPECT_EQ(text.column().TextAt(1), std::string(32, 'a'));
+  EXPECT_EQ(text.column().TextAt(2), std::string(31, 'a'));
+  EXPECT_EQ(text.column().TextAt(3), invalid.substr(0, 33));
+  EXPECT_EQ(text.column().TextAt(4), std::string(33, 'b'));
 
   // Unsized text keeps 768 bytes; memos keep everything.
   const std::string long_text(5000, 'm');
   Cells unsized("VARCHAR");
   unsized.Add(long_text);
-  EXPECT_EQ(unsized.column().text_at(0).size(), 768u);
+  EXPECT_EQ(unsized.column().TextAt(0).size(), 768u);
   Cells memo("TEXT");
   memo.Add(long_text);
-  EXPECT_EQ(memo.column().text_at(0), long_text);
+  EXPECT_EQ(memo.column().TextAt(0), long_text);
 }
 
 TEST(ValueReaderTest, TextCountsToItsFirstZeroByte) {
   Cells text("VARCHAR(10)");
   text.Add(std::string("ab\0cd", 5));
-  EXPECT_EQ(text.column().text_at(0), "ab");
+  EXPECT_EQ(text.column().TextAt(0), "ab");
   Cells numbers("INTEGER");
   numbers.Add(std::string("12\0x", 4));
-  EXPECT_EQ(numbers.column().integer_at(0), 12);
+  EXPECT_EQ(numbers.column().IntegerAt(0), 12);
 }
 
 TEST(ValueReaderTest, BytesAreDecodedWithOneReusedBuffer) {
   Cells bytes("BINARY(4)");
   bytes.Add("x'41420043'").Add("plain").Add("a%0b").Add("x'5A'");
-  EXPECT_EQ(bytes.column().text_at(0), "AB\0C"s);
-  EXPECT_EQ(bytes.column().text_at(1), "plain");
-  EXPECT_EQ(bytes.column().text_at(2), "a\0b"s);
-  EXPECT_EQ(bytes.column().text_at(3), "Z");  // nothing left of the longer value before
+  EXPECT_EQ(bytes.column().TextAt(0), "AB\0C"s);
+  EXPECT_EQ(bytes.column().TextAt(1), "plain");
+  EXPECT_EQ(bytes.column().TextAt(2), "a\0b"s);
+  EXPECT_EQ(bytes.column().TextAt(3), "Z");  // nothing left of the longer value before
   Cells blob("BLOB");
   blob.Add("x'00'");
-  EXPECT_EQ(blob.column().text_at(0), "\0"s);
+  EXPECT_EQ(blob.column().TextAt(0), "\0"s);
 }
 
 TEST(ValueReaderTest, DatesTimesAndTheirNulls) {
@@ -418,25 +418,25 @@ TEST(ValueReaderTest, DatesTimesAndTheirNulls) {
 
   Cells stamps("DATETIME");
   stamps.Add("2012-03-04 05:06:07.8").Add("0000-00-00").Add("garbage").Add("1899-12-30");
-  EXPECT_DOUBLE_EQ(stamps.column().datetime_at(0), day + time);
-  for (size_t row = 1; row < 4; ++row) EXPECT_TRUE(stamps.column().is_null(row)) << row;
+  EXPECT_DOUBLE_EQ(stamps.column().DateTimeAt(0), day + time);
+  for (size_t row = 1; row < 4; ++row) EXPECT_TRUE(stamps.column().IsNull(row)) << row;
 
   Cells dates("DATE");
   dates.Add("2012-03-04 05:06:07.8").Add("10:20:30").Add("1899-12-30 12:00:00");
-  EXPECT_EQ(dates.column().datetime_at(0), day);  // whole days only
-  EXPECT_TRUE(dates.column().is_null(1));         // a time alone is day 0
-  EXPECT_TRUE(dates.column().is_null(2));
+  EXPECT_EQ(dates.column().DateTimeAt(0), day);  // whole days only
+  EXPECT_TRUE(dates.column().IsNull(1));         // a time alone is day 0
+  EXPECT_TRUE(dates.column().IsNull(2));
 
   Cells times("TIME");
   times.Add("2012-03-04 05:06:07.8").Add("garbage").Add("00:00:00");
   // Time of day only; taken off a date it is exact to the millisecond.
-  const TimeParts parts = DecodeTime(times.column().datetime_at(0));
+  const TimeParts parts = DecodeTime(times.column().DateTimeAt(0));
   EXPECT_EQ(parts.hour * 3600000 + parts.minute * 60000 + parts.second * 1000 + parts.msec,
             ((5 * 60 + 6) * 60 + 7) * 1000 + 800);
-  EXPECT_LT(times.column().datetime_at(0), 1.0);
+  EXPECT_LT(times.column().DateTimeAt(0), 1.0);
   for (size_t row = 1; row < 3; ++row) {
-    EXPECT_FALSE(times.column().is_null(row)) << row;  // midnight is a time
-    EXPECT_EQ(times.column().datetime_at(row), 0.0) << row;
+    EXPECT_FALSE(times.column().IsNull(row)) << row;  // midnight is a time
+    EXPECT_EQ(times.column().DateTimeAt(row), 0.0) << row;
   }
 }
 

@@ -552,6 +552,40 @@ TEST_F(QueryTest, ARowWiderThanTheLimitFails) {
   }
 }
 
+// A result larger than the memory the system reports available fails with
+// the out-of-memory error instead of being read until the kernel kills the
+// program; what was read is freed, and the next press tries again.
+TEST_F(QueryTest, AResultLargerThanTheAvailableMemoryFailsAndTheNextPressTriesAgain) {
+  Make(
+      "CREATE TABLE bauteil(id INTEGER, name VARCHAR(80), price REAL);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+      " INSERT INTO bauteil SELECT i, printf('part %06d of a long enough name', i), i * 0.5"
+      " FROM n;");
+  int asked = 0;
+  uint64_t available = 256 * 1024;  // the result needs about 1 MB
+  query->SetAvailableMemorySource([&]() -> std::optional<uint64_t> {
+    ++asked;
+    return available;
+  });
+  for (int press = 1; press <= 2; ++press) {
+    ExpectFailedOpen(*query, "Out of memory", "EOutOfMemory", true);
+    EXPECT_EQ(query->RecordCount(), 0);
+    EXPECT_EQ(asked, press);  // read once, as each open begins
+  }
+  available = 64 * 1024 * 1024;
+  query->Open();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(query->RecordCount(), 20000);
+  query->Last();
+  EXPECT_EQ(Field("name").DisplayText(), "part 020000 of a long enough name");
+  query->Close();
+
+  // Without a figure from the system there is no limit.
+  query->SetAvailableMemorySource([] { return std::optional<uint64_t>(); });
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 20000);
+}
+
 TEST_F(QueryTest, ABinaryColumnWithoutSizeFails) {
   Make("CREATE TABLE bauteil(id INTEGER, raw BINARY, ok VARBINARY(4));");
   ExpectFailedOpen(*query, "Invalid field size : 0", "EDatabaseError", true);

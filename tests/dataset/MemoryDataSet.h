@@ -27,7 +27,7 @@ class MemoryDataSet : public TDataSet {
   // `count` records of one whole-number field "id" holding 1..count.
   void FillIds(int64_t count) {
     ValueColumn ids(StorageKind::Integer);
-    for (int64_t i = 1; i <= count; ++i) ids.append_integer(i);
+    for (int64_t i = 1; i <= count; ++i) ids.AppendInteger(i);
     AddColumn("id", ftInteger, std::move(ids));
   }
 
@@ -47,7 +47,7 @@ class MemoryDataSet : public TDataSet {
   }
   void InternalClose() override { ++close_calls; }
   int64_t InternalRecordCount() const override {
-    return columns_.empty() ? 0 : static_cast<int64_t>(columns_.front().values.size());
+    return columns_.empty() ? 0 : static_cast<int64_t>(columns_.front().values.Size());
   }
 
  private:

@@ -29,32 +29,32 @@ TDateTime TimeOf(int h, int n, int s) {
 
 ValueColumn Integers(int64_t value) {
   ValueColumn c(StorageKind::Integer);
-  c.append_integer(value);
+  c.AppendInteger(value);
   return c;
 }
 ValueColumn Floats(double value) {
   ValueColumn c(StorageKind::Float);
-  c.append_float(value);
+  c.AppendFloat(value);
   return c;
 }
 ValueColumn DateTimes(double value) {
   ValueColumn c(StorageKind::DateTime);
-  c.append_datetime(value);
+  c.AppendDateTime(value);
   return c;
 }
 ValueColumn Booleans(bool value) {
   ValueColumn c(StorageKind::Boolean);
-  c.append_boolean(value);
+  c.AppendBoolean(value);
   return c;
 }
 ValueColumn Texts(std::string_view value) {
   ValueColumn c(StorageKind::Text);
-  c.append_text(value);
+  c.AppendText(value);
   return c;
 }
 ValueColumn Nulls(StorageKind kind) {
   ValueColumn c(kind);
-  c.append_null();
+  c.AppendNull();
   return c;
 }
 
@@ -220,9 +220,9 @@ TEST(FieldTest, ValuesAsOtherKinds) {
 TEST(FieldTest, CurrentRecordValuesFollowTheDataSet) {
   MemoryDataSet set;
   ValueColumn names(StorageKind::Text);
-  names.append_text("R1");
-  names.append_null();
-  names.append_text("C7");
+  names.AppendText("R1");
+  names.AppendNull();
+  names.AppendText("C7");
   set.AddColumn("name", ftString, std::move(names));
 
   TField detached(nullptr, "x", ftString);

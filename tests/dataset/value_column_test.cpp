@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Exceptions.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,14 +41,14 @@ TEST(ValueColumnTest, IntegersKeepEveryValueWhileCellsWiden) {
   const size_t rows = 3 * 4096 + 17;
   for (size_t row = 0; row < rows; ++row) {
     if (NullAt(row))
-      column.append_null();
+      column.AppendNull();
     else
-      column.append_integer(IntegerAt(row));
+      column.AppendInteger(IntegerAt(row));
   }
-  ASSERT_EQ(column.size(), rows);
+  ASSERT_EQ(column.Size(), rows);
   for (size_t row = 0; row < rows; ++row) {
-    ASSERT_EQ(column.is_null(row), NullAt(row)) << row;
-    ASSERT_EQ(column.integer_at(row), NullAt(row) ? 0 : IntegerAt(row)) << row;
+    ASSERT_EQ(column.IsNull(row), NullAt(row)) << row;
+    ASSERT_EQ(column.IntegerAt(row), NullAt(row) ? 0 : IntegerAt(row)) << row;
   }
 }
 
@@ -65,18 +67,17 @@ TEST(ValueColumnTest, FloatsAndDateTimesKeepTheirExactBits) {
     for (size_t row = 0; row < rows; ++row) {
       const double v = values[row % values.size()];
       if (NullAt(row))
-        column.append_null();
+        column.AppendNull();
       else if (kind == StorageKind::Float)
-        column.append_float(v);
+        column.AppendFloat(v);
       else
-        column.append_datetime(v);
+        column.AppendDateTime(v);
     }
     for (size_t row = 0; row < rows; ++row) {
-      const double got =
-          kind == StorageKind::Float ? column.float_at(row) : column.datetime_at(row);
+      const double got = kind == StorageKind::Float ? column.FloatAt(row) : column.DateTimeAt(row);
       const double want = NullAt(row) ? 0.0 : values[row % values.size()];
       ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << row;
-      ASSERT_EQ(column.is_null(row), NullAt(row)) << row;
+      ASSERT_EQ(column.IsNull(row), NullAt(row)) << row;
     }
   }
 }
@@ -86,10 +87,10 @@ TEST(ValueColumnTest, BooleansAndNullsAreIndependentBits) {
   const size_t rows = 4096 + 100;
   auto value = [](size_t row) { return row % 3 == 1; };
   for (size_t row = 0; row < rows; ++row)
-    NullAt(row) ? column.append_null() : column.append_boolean(value(row));
+    NullAt(row) ? column.AppendNull() : column.AppendBoolean(value(row));
   for (size_t row = 0; row < rows; ++row) {
-    ASSERT_EQ(column.is_null(row), NullAt(row)) << row;
-    ASSERT_EQ(column.boolean_at(row), !NullAt(row) && value(row)) << row;
+    ASSERT_EQ(column.IsNull(row), NullAt(row)) << row;
+    ASSERT_EQ(column.BooleanAt(row), !NullAt(row) && value(row)) << row;
   }
 }
 
@@ -104,7 +105,7 @@ TEST(ValueColumnTest, TextsOfEverySizeComeBackByteForByte) {
   std::vector<bool> nulls;
   for (size_t row = 0; row < 9000; ++row) {
     if (row % 11 == 5) {
-      column.append_null();
+      column.AppendNull();
       expected.emplace_back();
       nulls.push_back(true);
       continue;
@@ -112,107 +113,169 @@ TEST(ValueColumnTest, TextsOfEverySizeComeBackByteForByte) {
     const size_t length = row < 300 ? lengths[row % lengths.size()] : row % 1500;
     expected.push_back(TextFor(row, length));
     nulls.push_back(false);
-    column.append_text(expected.back());
+    column.AppendText(expected.back());
   }
-  ASSERT_EQ(column.size(), expected.size());
+  ASSERT_EQ(column.Size(), expected.size());
   size_t stored = 0;
   for (size_t row = 0; row < expected.size(); ++row) {
-    ASSERT_EQ(column.is_null(row), nulls[row]) << row;
-    ASSERT_EQ(column.text_at(row), expected[row]) << row << " length " << expected[row].size();
+    ASSERT_EQ(column.IsNull(row), nulls[row]) << row;
+    ASSERT_EQ(column.TextAt(row), expected[row]) << row << " length " << expected[row].size();
     stored += expected[row].size();
   }
-  EXPECT_GE(column.memory_bytes(), stored);
+  EXPECT_GE(column.MemoryBytes(), stored);
 }
 
 TEST(ValueColumnTest, EmptyTextIsNotNull) {
   ValueColumn column(StorageKind::Text);
-  column.append_text("");
-  column.append_null();
-  column.append_text("x");
-  EXPECT_FALSE(column.is_null(0));
-  EXPECT_TRUE(column.text_at(0).empty());
-  EXPECT_TRUE(column.is_null(1));
-  EXPECT_TRUE(column.text_at(1).empty());
-  EXPECT_EQ(column.text_at(2), "x");
+  column.AppendText("");
+  column.AppendNull();
+  column.AppendText("x");
+  EXPECT_FALSE(column.IsNull(0));
+  EXPECT_TRUE(column.TextAt(0).empty());
+  EXPECT_TRUE(column.IsNull(1));
+  EXPECT_TRUE(column.TextAt(1).empty());
+  EXPECT_EQ(column.TextAt(2), "x");
 }
 
 TEST(ValueColumnTest, AppendingNeverMovesStoredTexts) {
   ValueColumn column(StorageKind::Text);
   std::vector<std::string_view> early;
-  for (size_t row = 0; row < 200; ++row) column.append_text(TextFor(row, row * 37 % 5000));
-  column.append_text(TextFor(200, 100000));  // one with an allocation of its own
-  for (size_t row = 0; row <= 200; ++row) early.push_back(column.text_at(row));
-  for (size_t row = 201; row < 40000; ++row) column.append_text(TextFor(row, row % 300));
+  for (size_t row = 0; row < 200; ++row) column.AppendText(TextFor(row, row * 37 % 5000));
+  column.AppendText(TextFor(200, 100000));  // one with an allocation of its own
+  for (size_t row = 0; row <= 200; ++row) early.push_back(column.TextAt(row));
+  for (size_t row = 201; row < 40000; ++row) column.AppendText(TextFor(row, row % 300));
   for (size_t row = 0; row <= 200; ++row) {
-    ASSERT_EQ(column.text_at(row).data(), early[row].data()) << row;
+    ASSERT_EQ(column.TextAt(row).data(), early[row].data()) << row;
     ASSERT_EQ(early[row], TextFor(row, row == 200 ? 100000 : row * 37 % 5000)) << row;
   }
 }
 
 TEST(ValueColumnTest, ReadsOutsideTheColumnOrOfAnotherKindAreNullLike) {
   ValueColumn integers(StorageKind::Integer);
-  integers.append_integer(42);
+  integers.AppendInteger(42);
   ValueColumn texts(StorageKind::Text);
-  texts.append_text("abc");
+  texts.AppendText("abc");
 
-  EXPECT_TRUE(integers.is_null(1));
-  EXPECT_TRUE(integers.is_null(std::numeric_limits<size_t>::max()));
-  EXPECT_EQ(integers.integer_at(1), 0);
-  EXPECT_EQ(texts.text_at(1), "");
+  EXPECT_TRUE(integers.IsNull(1));
+  EXPECT_TRUE(integers.IsNull(std::numeric_limits<size_t>::max()));
+  EXPECT_EQ(integers.IntegerAt(1), 0);
+  EXPECT_EQ(texts.TextAt(1), "");
   // Same row, wrong accessor.
-  EXPECT_EQ(integers.text_at(0), "");
-  EXPECT_EQ(integers.float_at(0), 0.0);
-  EXPECT_FALSE(integers.boolean_at(0));
-  EXPECT_EQ(texts.integer_at(0), 0);
-  EXPECT_EQ(texts.datetime_at(0), 0.0);
+  EXPECT_EQ(integers.TextAt(0), "");
+  EXPECT_EQ(integers.FloatAt(0), 0.0);
+  EXPECT_FALSE(integers.BooleanAt(0));
+  EXPECT_EQ(texts.IntegerAt(0), 0);
+  EXPECT_EQ(texts.DateTimeAt(0), 0.0);
 
   ValueColumn empty(StorageKind::Float);
-  EXPECT_TRUE(empty.is_null(0));
-  EXPECT_EQ(empty.float_at(0), 0.0);
+  EXPECT_TRUE(empty.IsNull(0));
+  EXPECT_EQ(empty.FloatAt(0), 0.0);
 }
 
 TEST(ValueColumnTest, AppendingAValueOfAnotherKindIsAMisuse) {
   ValueColumn texts(StorageKind::Text);
-  EXPECT_DEBUG_DEATH(texts.append_integer(5), "append_integer on a column of another kind");
+  EXPECT_DEBUG_DEATH(texts.AppendInteger(5), "another storage kind");
 #ifdef NDEBUG
   // Release builds keep the rows aligned: the misused row is null.
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_TRUE(texts.is_null(0));
+  ASSERT_EQ(texts.Size(), 1u);
+  EXPECT_TRUE(texts.IsNull(0));
 #endif
 }
 
 TEST(ValueColumnTest, MovingKeepsTheValuesWhereTheyAre) {
   ValueColumn column(StorageKind::Text);
-  for (size_t row = 0; row < 5000; ++row) column.append_text(TextFor(row, 40));
-  const char* first = column.text_at(0).data();
+  for (size_t row = 0; row < 5000; ++row) column.AppendText(TextFor(row, 40));
+  const char* first = column.TextAt(0).data();
 
   ValueColumn moved(std::move(column));
-  EXPECT_EQ(moved.size(), 5000u);
-  EXPECT_EQ(moved.text_at(0).data(), first);
-  EXPECT_EQ(moved.text_at(4999), TextFor(4999, 40));
-  EXPECT_EQ(column.size(), 0u);  // NOLINT(bugprone-use-after-move): moved-from is empty
-  EXPECT_TRUE(column.is_null(0));
-  column.append_text("again");  // and usable
-  EXPECT_EQ(column.text_at(0), "again");
+  EXPECT_EQ(moved.Size(), 5000u);
+  EXPECT_EQ(moved.TextAt(0).data(), first);
+  EXPECT_EQ(moved.TextAt(4999), TextFor(4999, 40));
+  EXPECT_EQ(column.Size(), 0u);  // NOLINT(bugprone-use-after-move): moved-from is empty
+  EXPECT_TRUE(column.IsNull(0));
+  column.AppendText("again");  // and usable
+  EXPECT_EQ(column.TextAt(0), "again");
 
   ValueColumn assigned(StorageKind::Text);
-  assigned.append_text("old");
+  assigned.AppendText("old");
   assigned = std::move(moved);
-  EXPECT_EQ(assigned.size(), 5000u);
-  EXPECT_EQ(assigned.text_at(0).data(), first);
+  EXPECT_EQ(assigned.Size(), 5000u);
+  EXPECT_EQ(assigned.TextAt(0).data(), first);
 }
 
 TEST(ValueColumnTest, ClearDropsValuesAndMemory) {
   ValueColumn column(StorageKind::Text);
-  for (size_t row = 0; row < 20000; ++row) column.append_text(TextFor(row, 100));
-  const size_t full = column.memory_bytes();
+  for (size_t row = 0; row < 20000; ++row) column.AppendText(TextFor(row, 100));
+  const size_t full = column.MemoryBytes();
   EXPECT_GE(full, 20000u * 100u);
-  column.clear();
-  EXPECT_EQ(column.size(), 0u);
-  EXPECT_TRUE(column.is_null(0));
-  EXPECT_LT(column.memory_bytes(), full / 100);
-  column.append_text("fresh");
-  EXPECT_EQ(column.text_at(0), "fresh");
+  column.Clear();
+  EXPECT_EQ(column.Size(), 0u);
+  EXPECT_TRUE(column.IsNull(0));
+  EXPECT_LT(column.MemoryBytes(), full / 100);
+  column.AppendText("fresh");
+  EXPECT_EQ(column.TextAt(0), "fresh");
+}
+
+}  // namespace
+
+namespace {
+
+// Texts across several full-size blocks, the last one given back in part;
+// appending goes on after it, values of every length landing where the
+// reader looks for them.
+TEST(ValueColumnTest, ShrinkingTheLastBlockKeepsEveryTextAndAppendingGoesOn) {
+  ValueColumn column(StorageKind::Text);
+  const auto length = [](size_t row) { return row % 97 == 0 ? 70000 : row % 300; };
+  size_t row = 0;
+  for (; row < 40000; ++row) column.AppendText(TextFor(row, length(row)));
+  const size_t before = column.MemoryBytes();
+  column.ShrinkToFit();
+  EXPECT_LT(column.MemoryBytes(), before);
+  for (; row < 42000; ++row) {
+    if (row % 500 == 0) column.ShrinkToFit();
+    column.AppendText(TextFor(row, length(row)));
+  }
+  ASSERT_EQ(column.Size(), row);
+  for (size_t r = 0; r < row; ++r) ASSERT_EQ(column.TextAt(r), TextFor(r, length(r))) << r;
+}
+
+// Every allocation is charged before it is made: passing the budget throws
+// and leaves the column as it was.
+TEST(ValueColumnTest, PassingTheBudgetThrowsAndKeepsTheColumn) {
+  for (StorageKind kind : {StorageKind::Integer, StorageKind::Float, StorageKind::Text}) {
+    MemoryBudget budget(200 * 1024);
+    ValueColumn column(kind);
+    column.SetBudget(&budget);
+    size_t row = 0;
+    try {
+      for (;; ++row) {
+        if (kind == StorageKind::Integer) column.AppendInteger(static_cast<int64_t>(row) << 40);
+        if (kind == StorageKind::Float) column.AppendFloat(static_cast<double>(row));
+        if (kind == StorageKind::Text) column.AppendText(TextFor(row, 50));
+      }
+    } catch (const EOutOfMemory&) {
+    }
+    EXPECT_LE(budget.Held(), budget.Limit());
+    EXPECT_GT(budget.Held(), budget.Limit() / 2);
+    ASSERT_EQ(column.Size(), row);
+    EXPECT_LE(column.MemoryBytes(), budget.Held() + 4096);
+    column.SetBudget(nullptr);
+    for (size_t r = 0; r < row; r += 97) {
+      switch (kind) {
+        case StorageKind::Integer:
+          ASSERT_EQ(column.IntegerAt(r), static_cast<int64_t>(r) << 40);
+          break;
+        case StorageKind::Float:
+          ASSERT_EQ(column.FloatAt(r), static_cast<double>(r));
+          break;
+        default:
+          ASSERT_EQ(column.TextAt(r), TextFor(r, 50));
+          break;
+      }
+    }
+    column.AppendNull();  // without a budget nothing is charged
+    EXPECT_TRUE(column.IsNull(row));
+  }
 }
 
 }  // namespace

@@ -19,19 +19,19 @@ constexpr int kRow = 20;
 
 inline ValueColumn Integers(int64_t count, int64_t first = 1) {
   ValueColumn column(StorageKind::Integer);
-  for (int64_t i = 0; i < count; ++i) column.append_integer(first + i);
+  for (int64_t i = 0; i < count; ++i) column.AppendInteger(first + i);
   return column;
 }
 
 inline ValueColumn Texts(const std::vector<std::string>& values) {
   ValueColumn column(StorageKind::Text);
-  for (const std::string& v : values) column.append_text(v);
+  for (const std::string& v : values) column.AppendText(v);
   return column;
 }
 
 inline ValueColumn Booleans(int64_t count) {
   ValueColumn column(StorageKind::Boolean);
-  for (int64_t i = 0; i < count; ++i) column.append_boolean(i % 2 == 0);
+  for (int64_t i = 0; i < count; ++i) column.AppendBoolean(i % 2 == 0);
   return column;
 }
 

@@ -24,27 +24,27 @@ TDateTime Time(int h, int n, int s) {
 class CellContentTest : public ::testing::Test {
  protected:
   CellContentTest() {
-    Add("text", ftString, StorageKind::Text, [](ValueColumn& c) { c.append_text("Widerstand"); });
-    Add("small", ftSmallint, StorageKind::Integer, [](ValueColumn& c) { c.append_integer(-56); });
+    Add("text", ftString, StorageKind::Text, [](ValueColumn& c) { c.AppendText("Widerstand"); });
+    Add("small", ftSmallint, StorageKind::Integer, [](ValueColumn& c) { c.AppendInteger(-56); });
     Add("whole", ftInteger, StorageKind::Integer,
-        [](ValueColumn& c) { c.append_integer(-1294967296); });
+        [](ValueColumn& c) { c.AppendInteger(-1294967296); });
     Add("large", ftLargeint, StorageKind::Integer,
-        [](ValueColumn& c) { c.append_integer(3000000000); });
-    Add("real", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.append_float(3.14159); });
-    Add("decimal", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.append_float(1234.5); });
-    Add("flag", ftBoolean, StorageKind::Boolean, [](ValueColumn& c) { c.append_boolean(true); });
-    Add("off", ftBoolean, StorageKind::Boolean, [](ValueColumn& c) { c.append_boolean(false); });
+        [](ValueColumn& c) { c.AppendInteger(3000000000); });
+    Add("real", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.AppendFloat(3.14159); });
+    Add("decimal", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.AppendFloat(1234.5); });
+    Add("flag", ftBoolean, StorageKind::Boolean, [](ValueColumn& c) { c.AppendBoolean(true); });
+    Add("off", ftBoolean, StorageKind::Boolean, [](ValueColumn& c) { c.AppendBoolean(false); });
     Add("day", ftDate, StorageKind::DateTime,
-        [](ValueColumn& c) { c.append_datetime(Date(2013, 5, 17)); });
+        [](ValueColumn& c) { c.AppendDateTime(Date(2013, 5, 17)); });
     Add("clock", ftTime, StorageKind::DateTime,
-        [](ValueColumn& c) { c.append_datetime(Time(14, 3, 9)); });
+        [](ValueColumn& c) { c.AppendDateTime(Time(14, 3, 9)); });
     Add("stamp", ftDateTime, StorageKind::DateTime,
-        [](ValueColumn& c) { c.append_datetime(Date(2013, 5, 17) + Time(14, 3, 9)); });
+        [](ValueColumn& c) { c.AppendDateTime(Date(2013, 5, 17) + Time(14, 3, 9)); });
     Add("midnight", ftDateTime, StorageKind::DateTime,
-        [](ValueColumn& c) { c.append_datetime(Date(2013, 5, 17)); });
-    Add("memo", ftMemo, StorageKind::Text, [](ValueColumn& c) { c.append_text("long text"); });
-    Add("blob", ftBlob, StorageKind::Text, [](ValueColumn& c) { c.append_text("\x01\x02"); });
-    Add("bytes", ftBytes, StorageKind::Text, [](ValueColumn& c) { c.append_text("AB"); });
+        [](ValueColumn& c) { c.AppendDateTime(Date(2013, 5, 17)); });
+    Add("memo", ftMemo, StorageKind::Text, [](ValueColumn& c) { c.AppendText("long text"); });
+    Add("blob", ftBlob, StorageKind::Text, [](ValueColumn& c) { c.AppendText("\x01\x02"); });
+    Add("bytes", ftBytes, StorageKind::Text, [](ValueColumn& c) { c.AppendText("AB"); });
     data.on_open = [this] {
       data.FindField("real")->SetPrecision(2);
       data.FindField("decimal")->SetPrecision(10);
@@ -57,7 +57,7 @@ class CellContentTest : public ::testing::Test {
   void Add(const char* name, TFieldType type, StorageKind kind, Fill fill) {
     ValueColumn values(kind);
     fill(values);
-    values.append_null();
+    values.AppendNull();
     data.AddColumn(name, type, std::move(values));
   }
 

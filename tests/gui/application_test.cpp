@@ -8,10 +8,14 @@
 #include <sys/mman.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "data/ValueReaders.h"
+#include "dataset/Field.h"
+#include "dataset/ValueColumn.h"
 #include "formstream/ClassRegistry.h"
 #include "formstream/PropertyKinds.h"
 #include "tests/gui/gui_test_support.h"
@@ -345,6 +349,77 @@ TEST_F(ApplicationTest, ProcessorFaultsBecomeErrors) {
   PumpUntil([&] { return pressed; });
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(g_events.empty());  // neither faulting statement completed
+  munmap(page, 4096);
+}
+
+// Errors that are not the program's own show no C++ type or library text.
+TEST_F(ApplicationTest, ForeignErrorsAreShownInTheProgramsTerms) {
+  struct Case {
+    const char* expected;
+    std::function<void()> raise;
+  };
+  const Case cases[] = {
+      {"Out of memory.", [] { throw std::bad_alloc(); }},
+      {"Out of memory.", [] { std::vector<int>().reserve(std::vector<int>().max_size() + 1); }},
+      {"Internal error.", [] { (void)std::vector<int>().at(3); }},
+      {"Internal error.", [] { throw 42; }},
+      {"Out of memory.", [] { throw EOutOfMemory(); }},
+  };
+  for (const Case& c : cases) {
+    form->on_fire = c.raise;
+    std::string text;
+    bool shown = false;
+    CapturedStdout out;
+    FireAndAnswer(
+        form,
+        [&](GtkWidget* dialog) {
+          text = DialogText(dialog);
+          RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
+        },
+        &shown);
+    const std::string output = out.Stop();
+    ASSERT_TRUE(shown) << c.expected;
+    EXPECT_EQ(text.substr(0, text.find('\r')), c.expected);
+    const std::string line =
+        "TApplication.HandleException " + std::string(c.expected, strlen(c.expected) - 1) + "\n";
+    EXPECT_EQ(output.rfind(line, 0), 0u) << output;
+  }
+}
+
+// A processor fault inside the data side (here a field read through a
+// value column that is not there) is converted like one in the handler.
+TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(page, MAP_FAILED);
+  TField field(nullptr, "name", ftString);
+  field.Bind(static_cast<const ValueColumn*>(page));
+  const char* text = static_cast<const char*>(page);
+  const std::function<void()> faults[] = {
+      [&] { g_events.push_back(field.DisplayTextAt(0)); },  // dataset
+      [&] {
+        g_events.push_back(std::to_string(ReadFloat({text, 8})));
+      },  // data
+      [&] {
+        g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19})));
+      },
+  };
+  for (const auto& fault : faults) {
+    form->on_fire = fault;
+    std::string shown_text;
+    bool shown = false;
+    CapturedStdout out;
+    FireAndAnswer(
+        form,
+        [&](GtkWidget* dialog) {
+          shown_text = DialogText(dialog);
+          RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
+        },
+        &shown);
+    out.Stop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown_text.substr(0, shown_text.find('\r')), "Access violation.");
+  }
+  EXPECT_TRUE(g_events.empty());
   munmap(page, 4096);
 }
 
