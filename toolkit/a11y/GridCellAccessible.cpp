@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "grid/AccessibleIndexes.h"
 #include "grid/DrawableText.h"
 #include "toolkit/a11y/AccessibleExtents.h"
 #include "toolkit/a11y/GuardedAnswer.h"
@@ -142,8 +143,8 @@ gint GetIndexInParent(AtkObject* object) {
   const CellState& state = StateOf(object);
   if (LiveGrid(state) == nullptr) return -1;
   if (IsHeader(state)) return state.column;
-  const int64_t columns = state.owner->TableColumns();
-  return static_cast<gint>((state.record + 1) * columns + state.column);
+  return AccessibleChildIndex(state.record, state.column, state.owner->TableRows(),
+                              state.owner->TableColumns());
 }
 
 AtkStateSet* RefStateSet(AtkObject* object) {
