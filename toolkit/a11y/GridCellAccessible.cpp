@@ -102,8 +102,7 @@ AccessibleRect AreaRect(const GridController& grid, const CellState& state) {
   if (IsHeader(state)) {
     rect.height = metrics.title_height;
   } else {
-    rect.y = clamp(metrics.title_height +
-                   (state.record - grid.TopRecord()) * static_cast<int64_t>(metrics.row_height));
+    rect.y = geometry.RecordRowTop(state.record, grid.TopRecord());
     rect.height = metrics.row_height;
   }
   return rect;
