@@ -471,8 +471,8 @@ gboolean IsChildSelected(AtkSelection* selection, gint index) {
   const TableState& state = StateOf(selection);
   const CellKey current = CurrentCell(state);
   if (current == kNoCell) return FALSE;
-  return index == AccessibleChildIndex(current.record, current.column, RowCount(state),
-                                       ColumnCount(state));
+  return index ==
+         AccessibleChildIndex(current.record, current.column, RowCount(state), ColumnCount(state));
 }
 
 gboolean RefuseChild(AtkSelection*, gint) {
