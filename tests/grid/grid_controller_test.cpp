@@ -576,8 +576,8 @@ TEST_F(GridFixture, TitleDragMarksWhereTheColumnLands) {
 // while it fits, from the left when it does not.
 TEST_F(GridFixture, EditorPlacesItsTextAsTheCellDoes) {
   ValueColumn numbers(StorageKind::Integer);
-  numbers.append_integer(42);
-  numbers.append_integer(9223372036854775807);
+  numbers.AppendInteger(42);
+  numbers.AppendInteger(9223372036854775807);
   data.AddColumn("big", ftLargeint, std::move(numbers));
   data.AddColumn("name", ftString, Texts({"short", "a text far too long for its column"}));
   data.on_open = [this] { data.Fields()[1]->SetDisplayWidth(10); };
