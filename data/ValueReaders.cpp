@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/AsciiCase.h"
+#include "core/Utf8.h"
 
 // [SECTION] Numbers and booleans
 
@@ -348,56 +349,6 @@ void DecodeBytes(std::string_view text, std::string& out) {
       out.push_back(text[i]);
     }
   }
-}
-
-namespace {
-
-bool IsContinuation(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence of two or more bytes that starts at
-// `at`, 0 when none starts there (ASCII, a stray or overlong lead, a
-// surrogate, beyond U+10FFFF, or a sequence cut short by the text's end).
-size_t MultiByteLength(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (!IsContinuation(byte(at + i))) return 0;
-  return length;
-}
-
-}  // namespace
-
-size_t Utf8CutLength(std::string_view text, int64_t max_bytes) {
-  if (max_bytes <= 0) return 0;
-  if (static_cast<uint64_t>(max_bytes) >= text.size()) return text.size();
-  const size_t cut = static_cast<size_t>(max_bytes);
-  if (!IsContinuation(static_cast<unsigned char>(text[cut]))) return cut;
-  // The byte after the cut continues something; find where that began.
-  for (size_t back = 1; back <= 3 && back <= cut; ++back) {
-    const size_t start = cut - back;
-    if (IsContinuation(static_cast<unsigned char>(text[start]))) continue;
-    return MultiByteLength(text, start) > back ? start : cut;
-  }
-  return cut;
 }
 
 // [SECTION] The per-cell reader

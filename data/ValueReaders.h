@@ -89,11 +89,6 @@ TDateTime TimeOfDay(TDateTime value);
 // `out` is overwritten.
 void DecodeBytes(std::string_view text, std::string& out);
 
-// The longest prefix of `text` of at most `max_bytes` bytes that does not
-// end inside a valid multi-byte UTF-8 sequence. Invalid sequences count as
-// single bytes and may be cut anywhere. A negative limit gives 0.
-size_t Utf8CutLength(std::string_view text, int64_t max_bytes);
-
 // [SECTION] The per-cell reader
 
 // Reads the cells of one column into its ValueColumn. Built once per column;

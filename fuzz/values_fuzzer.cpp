@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (settings.display_width) field.SetDisplayWidth(*settings.display_width);
   if (settings.precision) field.SetPrecision(*settings.precision);
   field.Bind(&values);
-  const int64_t rows = static_cast<int64_t>(values.size());
+  const int64_t rows = static_cast<int64_t>(values.Size());
   for (int64_t row = -1; row <= rows; ++row) {
     field.IsNullAt(row);
     field.DisplayTextAt(row);

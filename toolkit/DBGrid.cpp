@@ -16,6 +16,7 @@
 #include "grid/DrawableText.h"
 #include "toolkit/DBGridPainter.h"
 #include "toolkit/EventDelivery.h"
+#include "toolkit/GObjectPtr.h"
 #include "toolkit/GridKeyMap.h"
 
 namespace {
@@ -53,7 +54,6 @@ TDBGrid::~TDBGrid() {
       g_signal_handlers_disconnect_matched(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                            this);
   }
-  if (resize_cursor_ != nullptr) gdk_cursor_unref(resize_cursor_);
 }
 
 void TDBGrid::SetDataSource(TDataSource* source) {
@@ -144,9 +144,9 @@ void TDBGrid::InitializeWidget(GtkWidget* widget) {
   g_signal_connect(editor_, "button-press-event", G_CALLBACK(OnEditorButtonPress), this);
   g_signal_connect(editor_, "popup-menu", G_CALLBACK(OnEditorPopupMenu), this);
 
-  PangoLayout* layout = gtk_widget_create_pango_layout(cells_, nullptr);
-  measurer_.SetLayout(layout);
-  g_object_unref(layout);
+  // The measurer takes a reference of its own; ours goes at the semicolon.
+  measurer_.SetLayout(
+      GObjectPtr<PangoLayout>(gtk_widget_create_pango_layout(cells_, nullptr)).get());
   UpdateFont();
   controller_.SetMeasurer(&measurer_);
 }
@@ -258,15 +258,15 @@ void TDBGrid::Paint(GdkDrawable* drawable, const GdkRectangle& area) {
   palette.check_frame = Rgb(style->text[GTK_STATE_NORMAL]);
   palette.check_greyed = Rgb(style->bg[GTK_STATE_INSENSITIVE]);
 
-  cairo_t* cr = gdk_cairo_create(drawable);
-  gdk_cairo_rectangle(cr, &area);
-  cairo_clip(cr);
-  PangoLayout* layout = gtk_widget_create_pango_layout(cells_, nullptr);
-  pango_layout_set_single_paragraph_mode(layout, TRUE);
-  pango_cairo_update_layout(cr, layout);
-  PaintGrid(cr, layout, controller_, palette, {area.x, area.y, area.width, area.height});
-  g_object_unref(layout);
-  cairo_destroy(cr);
+  // Owned, so that a paint that throws lets both go.
+  const CairoPtr cr(gdk_cairo_create(drawable));
+  gdk_cairo_rectangle(cr.get(), &area);
+  cairo_clip(cr.get());
+  const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(cells_, nullptr));
+  pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+  pango_cairo_update_layout(cr.get(), layout.get());
+  PaintGrid(cr.get(), layout.get(), controller_, palette,
+            {area.x, area.y, area.width, area.height});
 }
 
 // [SECTION] Events
@@ -315,8 +315,8 @@ gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* se
         left_held ? self->cursor_is_resize_ : self->controller_.OverTitleBorder(x, y);
     if (resize == self->cursor_is_resize_) return;
     if (self->resize_cursor_ == nullptr)
-      self->resize_cursor_ = gdk_cursor_new(GDK_SB_H_DOUBLE_ARROW);
-    gdk_window_set_cursor(widget->window, resize ? self->resize_cursor_ : nullptr);
+      self->resize_cursor_.reset(gdk_cursor_new(GDK_SB_H_DOUBLE_ARROW));
+    gdk_window_set_cursor(widget->window, resize ? self->resize_cursor_.get() : nullptr);
     self->cursor_is_resize_ = resize;
   });
   return TRUE;

@@ -13,6 +13,7 @@
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
+#include "toolkit/DrawingHandles.h"
 #include "toolkit/PangoTextMeasurer.h"
 #include "toolkit/a11y/GridAccessibility.h"
 
@@ -108,7 +109,7 @@ class TDBGrid : public TControl, private GridClient {
   GtkWidget* vscroll_ = nullptr;
   GtkWidget* hscroll_ = nullptr;
   GtkWidget* editor_ = nullptr;  // GtkEntry, not editable
-  GdkCursor* resize_cursor_ = nullptr;
+  GdkCursorPtr resize_cursor_;
   gulong outer_destroy_handler_ = 0;
   bool syncing_ = false;         // while the widget sets its own scroll bars
   bool thumb_released_ = false;  // from a thumb's release to the next press

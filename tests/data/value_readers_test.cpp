@@ -245,45 +245,6 @@ TEST(DecodeBytesTest, HexLiteralsAndPercentEscapes) {
   }
 }
 
-TEST(Utf8CutLengthTest, NeverSplitsAValidSequence) {
-  const std::string a_umlaut = "\xc3\xa4";      // 2 bytes
-  const std::string euro = "\xe2\x82\xac";      // 3 bytes
-  const std::string grin = "\xf0\x9f\x98\x80";  // 4 bytes
-  const struct {
-    std::string text;
-    int64_t limit;
-    size_t length;
-  } cases[] = {
-      {"abc", 5, 3},
-      {"abc", 3, 3},
-      {"abc", 2, 2},
-      {"abc", 0, 0},
-      {"abc", -3, 0},
-      {"", 4, 0},
-      {"a" + a_umlaut, 2, 1},
-      {"a" + a_umlaut, 3, 3},
-      {a_umlaut, 1, 0},
-      {"a" + euro, 2, 1},
-      {"a" + euro, 3, 1},
-      {"a" + euro + "b", 4, 4},
-      {grin + "x", 1, 0},
-      {grin + "x", 3, 0},
-      {grin + "x", 4, 4},
-      {"ab" + grin, 5, 2},
-      // Invalid UTF-8 counts byte by byte.
-      {"\x82\x82\x82\x82", 2, 2},
-      {a_umlaut + "\xa4", 2, 2},  // a stray continuation after a whole character
-      {"a\xc3", 1, 1},
-      {"\xc0\x80", 1, 1},           // overlong lead
-      {"\xed\xa0\x80", 1, 1},       // surrogate
-      {"\xf5\x80\x80\x80", 2, 2},   // beyond U+10FFFF
-      {"\xe2\x82", 1, 1},           // a sequence cut short by the end of the text
-      {"a\x80\x80\x80\x80", 3, 3},  // more continuation bytes than any sequence has
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Utf8CutLength(c.text, c.limit), c.length) << c.text << " / " << c.limit;
-}
-
 // [SECTION] The per-cell reader
 
 // A column of `declared_type` read through a ValueReader, as the query does.

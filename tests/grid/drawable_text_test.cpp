@@ -22,16 +22,14 @@ TEST(DrawableText, MakesValidUtf8AndCapsCharacters) {
       {"byte never used in UTF-8", "\xFF", 10, kFffd},
       {"sequence cut at the end", "ab\xC3", 10, "ab" + kFffd},
       {"sequence cut by ASCII", "\xE2\x82z", 10, kFffd + kFffd + "z"},
-      {"overlong form of '/'", "\xC0\xAF", 10, kFffd + kFffd},
-      {"overlong three-byte form", "\xE0\x80\xAF", 10, kFffd + kFffd + kFffd},
+      // Which sequences are well-formed is tested with the rule in core/Utf8.h;
+      // here one the rule rejects though it is framed like a whole one.
       {"UTF-16 surrogate", "\xED\xA0\x80", 10, kFffd + kFffd + kFffd},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", 10, kFffd + kFffd + kFffd + kFffd},
       {"zero byte", std::string("a\0b", 3), 10, "a" + kFffd + "b"},
       // Good input.
       {"empty", "", 10, ""},
       {"ASCII", "Widerstand 10k", 100, "Widerstand 10k"},
       {"two-, three- and four-byte characters", "ä€😀", 10, "ä€😀"},
-      {"highest code point", "\xF4\x8F\xBF\xBF", 10, "\xF4\x8F\xBF\xBF"},
       // The cap counts characters, replacements included.
       {"cap in characters", "äöüß", 2, "äö"},
       {"cap counts a replacement as one", "\xFF\xFFz", 2, kFffd + kFffd},

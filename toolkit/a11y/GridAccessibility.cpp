@@ -102,15 +102,14 @@ GtkWidget* GridAccessibility::NewCellArea() {
 }
 
 AtkObject* GridAccessibility::Accessible() {
-  if (table_ == nullptr && frame_ != nullptr) table_ = GridAccessibleNew(grid_, frame_);
-  return table_;
+  if (table_ == nullptr && frame_ != nullptr) table_.reset(GridAccessibleNew(grid_, frame_));
+  return table_.get();
 }
 
 void GridAccessibility::Forget() {
   if (table_ == nullptr) return;
-  GridAccessibleDetach(table_);
-  g_object_unref(table_);
-  table_ = nullptr;
+  GridAccessibleDetach(table_.get());
+  table_.reset();
 }
 
 void GridAccessibility::OnFrameDestroyed(GtkWidget*, GridAccessibility* self) {

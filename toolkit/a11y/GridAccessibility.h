@@ -9,6 +9,7 @@
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
+#include "toolkit/GObjectPtr.h"
 #include "toolkit/a11y/AccessibleGrid.h"
 
 class GridAccessibility {
@@ -34,5 +35,5 @@ class GridAccessibility {
   AccessibleGrid& grid_;
   GtkWidget* frame_ = nullptr;  // weak pointers: the widgets belong to the grid
   GtkWidget* cells_ = nullptr;
-  AtkObject* table_ = nullptr;
+  GObjectPtr<AtkObject> table_;
 };

@@ -18,6 +18,7 @@
 #include "grid/AccessibleIndexes.h"
 #include "grid/DrawableText.h"
 #include "grid/GridClient.h"
+#include "toolkit/GObjectPtr.h"
 #include "toolkit/a11y/AccessibleExtents.h"
 #include "toolkit/a11y/GridCellAccessible.h"
 #include "toolkit/a11y/GuardedAnswer.h"
@@ -580,11 +581,10 @@ void TableState::CurrentCellChanged() {
   if (focused) NotifyCell(*this, active, ATK_STATE_FOCUSED, false);
   active = current;
   if (current != kNoCell) {
-    AtkObject* cell = RefCell(object, *this, current);
-    atk_object_notify_state_change(cell, ATK_STATE_SELECTED, TRUE);
-    if (focused) atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, TRUE);
-    g_signal_emit_by_name(object, "active-descendant-changed", cell);
-    g_object_unref(cell);
+    const GObjectPtr<AtkObject> cell(RefCell(object, *this, current));
+    atk_object_notify_state_change(cell.get(), ATK_STATE_SELECTED, TRUE);
+    if (focused) atk_object_notify_state_change(cell.get(), ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(object, "active-descendant-changed", cell.get());
   }
   g_signal_emit_by_name(object, "selection-changed");
 }
