@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "grid/ColumnWidthRule.h"
 
@@ -31,6 +32,14 @@ int GridGeometry::PartialRows() const {
   const int room = height_ - metrics_.title_height;
   const int h = std::max(1, metrics_.row_height);
   return std::max(1, (room + h - 1) / h);
+}
+
+int GridGeometry::RecordRowTop(int64_t record, int64_t top) const {
+  // Record distances stay far below 2^63 / row height: they are counts of
+  // records held in memory.
+  const int64_t y = metrics_.title_height + (record - top) * int64_t{metrics_.row_height};
+  return static_cast<int>(std::clamp<int64_t>(y, std::numeric_limits<int>::min() / 2,
+                                              std::numeric_limits<int>::max() / 2));
 }
 
 int GridGeometry::ColumnCount() const {

@@ -53,6 +53,11 @@ class GridGeometry {
   // Data rows that at least partly fit; at least 1.
   int PartialRows() const;
   int RowTop(int row) const { return metrics_.title_height + row * metrics_.row_height; }
+  // The top of `record`'s row while `top` is the first record shown. Rows
+  // far off the area (past a few tens of millions of records) are put
+  // INT_MAX / 2 away at most, so that an int holds the top and the bottom
+  // and window offsets added by the toolkit.
+  int RecordRowTop(int64_t record, int64_t top) const;
 
   int ColumnCount() const;
   int ColumnWidth(int column) const;

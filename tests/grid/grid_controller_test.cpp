@@ -444,6 +444,47 @@ TEST_F(GridFixture, VerticalScrollBarStandsForThePositionInTheSet) {
   EXPECT_EQ(grid.CurrentRecord(), 0);
 }
 
+// Ten million records: the bar's range and its thumb's values (doubles in
+// the toolkit, far from losing a record) reach the last record exactly, and
+// values past either end, as far as an int64 goes, end at the ends.
+TEST_F(GridFixture, VerticalScrollBarReachesTheEndsOfTenMillionRecords) {
+  constexpr int64_t kCount = 10'000'000;
+  data.AddColumn("id", ftInteger, Integers(kCount));
+  grid.SetSize(600, kRow + 5 * kRow);
+  data.Open();
+  const ScrollRange v = grid.VerticalRange();
+  EXPECT_EQ(v.upper - v.page, kCount - 1);
+  EXPECT_EQ(v.page, 5);
+  const struct {
+    const char* what;
+    int64_t thumb;
+    int64_t current;
+    int64_t top;
+  } cases[] = {
+      {"the last record's value", kCount - 1, kCount - 1, kCount - 5},
+      {"the one before", kCount - 2, kCount - 2, kCount - 5},
+      {"the middle, from below", kCount / 2, kCount / 2, kCount / 2},
+      {"past the end", 1'000'000'000'000, kCount - 1, kCount - 5},
+      {"the largest int64", INT64_MAX, kCount - 1, kCount - 5},
+      {"before the start", -1, 0, 0},
+      {"the smallest int64", INT64_MIN, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid.VerticalScroll(ScrollAction::Track, c.thumb);
+    EXPECT_EQ(grid.VerticalRange().value, c.current);
+    grid.VerticalScroll(ScrollAction::Release, c.thumb);
+    EXPECT_EQ(grid.CurrentRecord(), c.current);
+    EXPECT_EQ(grid.TopRecord(), c.top);
+    EXPECT_EQ(grid.VerticalRange().value, c.current);
+  }
+  grid.VerticalScroll(ScrollAction::Bottom);
+  EXPECT_EQ(grid.RecordAtRow(4), kCount - 1);
+  EXPECT_EQ(grid.RecordAtRow(5), -1);
+  EXPECT_EQ(grid.CellText(kCount - 1, 0), "10000000");
+  EXPECT_EQ(grid.CellText(kCount, 0), "");
+}
+
 TEST_F(GridFixture, WideColumnsScrollSideways) {
   // A text field without declared size: display width 255 -> 2040 pixels.
   data.AddColumn("id", ftInteger, Integers(3));

@@ -37,6 +37,31 @@ TEST_F(GridGeometryTest, RowsThatFit) {
   }
 }
 
+// Rows of records scrolled far away keep a top an int can hold, with room
+// for the row's height and window offsets: clamped at INT_MAX / 2 either way.
+TEST_F(GridGeometryTest, RecordRowTopsOfFarRecordsStayWithinHalfOfInt) {
+  const GridGeometry g(metrics, 400, 200, columns, 0);
+  const struct {
+    const char* what;
+    int64_t record;
+    int64_t top;
+    int y;
+  } cases[] = {
+      {"the top record", 5, 5, 18},
+      {"the next", 6, 5, 38},
+      {"the record above the top", 4, 5, -2},
+      {"last of ten million, from the first", 9'999'999, 0, 199'999'998},
+      {"first of ten million, from the last page", 0, 9'999'990, -199'999'782},
+      {"the farthest below not clamped", 53'687'090, 0, 1'073'741'818},
+      {"the nearest below clamped", 53'687'091, 0, 1'073'741'823},
+      {"the farthest above not clamped", 0, 53'687'092, -1'073'741'822},
+      {"the nearest above clamped", 0, 53'687'093, -1'073'741'824},
+      {"2^40 records below", int64_t{1} << 40, 0, 1'073'741'823},
+      {"2^40 records above", 0, int64_t{1} << 40, -1'073'741'824},
+  };
+  for (const auto& c : cases) EXPECT_EQ(g.RecordRowTop(c.record, c.top), c.y) << c.what;
+}
+
 TEST_F(GridGeometryTest, EmptyGridHasOneBlankColumnOf64) {
   const GridGeometry g(metrics, 300, 200, none, 0);
   EXPECT_EQ(g.ColumnCount(), 1);

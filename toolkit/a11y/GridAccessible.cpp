@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <deque>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "grid/AccessibleIndexes.h"
 #include "grid/DrawableText.h"
 #include "grid/GridClient.h"
 #include "toolkit/GObjectPtr.h"
@@ -122,10 +122,8 @@ int ColumnCount(const TableState& state) {
 
 int RowCount(const TableState& state) {
   const int columns = ColumnCount(state);
-  if (columns == 0) return 0;
-  // Child indexes are ints: headers, every cell, and the editor must fit.
-  const int64_t limit = (std::numeric_limits<int>::max() - 1) / columns - 1;
-  return static_cast<int>(std::min(state.grid->Logic().RecordCount(), limit));
+  // Child indexes are ints: beyond them the records have no cells.
+  return columns == 0 ? 0 : AccessibleRows(state.grid->Logic().RecordCount(), columns);
 }
 
 bool EditorShown(const TableState& state) {
@@ -135,8 +133,7 @@ bool EditorShown(const TableState& state) {
 
 // Headers and cells, without the editor.
 int CellChildren(const TableState& state) {
-  const int columns = ColumnCount(state);
-  return columns == 0 ? 0 : columns * (RowCount(state) + 1);
+  return AccessibleCellChildren(RowCount(state), ColumnCount(state));
 }
 
 CellKey CurrentCell(const TableState& state) {
@@ -254,10 +251,8 @@ gint GetNChildren(AtkObject* object) {
 AtkObject* RefChild(AtkObject* object, gint index) {
   TableState& state = StateOf(object);
   return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
-    const int columns = ColumnCount(state);
-    if (index < 0 || columns == 0) return static_cast<AtkObject*>(nullptr);
-    if (index < CellChildren(state))
-      return RefCell(object, state, {index / columns - 1, index % columns});
+    const AccessibleCellPlace place = AccessibleCellAt(index, RowCount(state), ColumnCount(state));
+    if (place.column >= 0) return RefCell(object, state, {place.row, place.column});
     if (index == CellChildren(state) && EditorShown(state))
       return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
     return static_cast<AtkObject*>(nullptr);
@@ -374,20 +369,18 @@ AtkObject* RefAt(AtkTable* table, gint row, gint column) {
 
 gint GetIndexAt(AtkTable* table, gint row, gint column) {
   const TableState& state = StateOf(table);
-  if (!InTable(state, row, column)) return -1;
-  return (row + 1) * ColumnCount(state) + column;
+  if (row < 0) return -1;  // headers are not asked for by row
+  return AccessibleChildIndex(row, column, RowCount(state), ColumnCount(state));
 }
 
 gint GetColumnAtIndex(AtkTable* table, gint index) {
   const TableState& state = StateOf(table);
-  if (index < 0 || index >= CellChildren(state)) return -1;
-  return index % ColumnCount(state);
+  return AccessibleCellAt(index, RowCount(state), ColumnCount(state)).column;
 }
 
 gint GetRowAtIndex(AtkTable* table, gint index) {
   const TableState& state = StateOf(table);
-  if (index < 0 || index >= CellChildren(state)) return -1;
-  return index / ColumnCount(state) - 1;  // -1 for the headers
+  return AccessibleCellAt(index, RowCount(state), ColumnCount(state)).row;  // -1 for headers
 }
 
 gint GetNColumns(AtkTable* table) {
@@ -479,7 +472,8 @@ gboolean IsChildSelected(AtkSelection* selection, gint index) {
   const TableState& state = StateOf(selection);
   const CellKey current = CurrentCell(state);
   if (current == kNoCell) return FALSE;
-  return index == (current.record + 1) * ColumnCount(state) + current.column;
+  return index ==
+         AccessibleChildIndex(current.record, current.column, RowCount(state), ColumnCount(state));
 }
 
 gboolean RefuseChild(AtkSelection*, gint) {

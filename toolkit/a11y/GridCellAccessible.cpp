@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "grid/AccessibleIndexes.h"
 #include "grid/DrawableText.h"
 #include "toolkit/a11y/AccessibleExtents.h"
 #include "toolkit/a11y/GuardedAnswer.h"
@@ -101,8 +102,7 @@ AccessibleRect AreaRect(const GridController& grid, const CellState& state) {
   if (IsHeader(state)) {
     rect.height = metrics.title_height;
   } else {
-    rect.y = clamp(metrics.title_height +
-                   (state.record - grid.TopRecord()) * static_cast<int64_t>(metrics.row_height));
+    rect.y = geometry.RecordRowTop(state.record, grid.TopRecord());
     rect.height = metrics.row_height;
   }
   return rect;
@@ -142,8 +142,8 @@ gint GetIndexInParent(AtkObject* object) {
   const CellState& state = StateOf(object);
   if (LiveGrid(state) == nullptr) return -1;
   if (IsHeader(state)) return state.column;
-  const int64_t columns = state.owner->TableColumns();
-  return static_cast<gint>((state.record + 1) * columns + state.column);
+  return AccessibleChildIndex(state.record, state.column, state.owner->TableRows(),
+                              state.owner->TableColumns());
 }
 
 AtkStateSet* RefStateSet(AtkObject* object) {
