@@ -388,6 +388,9 @@ TEST_F(ApplicationTest, ForeignErrorsAreShownInTheProgramsTerms) {
 
 // A processor fault inside the data side (here a field read through a
 // value column that is not there) is converted like one in the handler.
+// Storing a text value faults inside the byte copy the column calls: code
+// not built for faults that throw takes that call for one that cannot throw,
+// and unwinding through it would end the program.
 TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
   void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
@@ -401,6 +404,11 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
       },  // data
       [&] {
         g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19})));
+      },
+      [&] {
+        ValueColumn column(StorageKind::Text);
+        column.AppendText({text, 16});
+        g_events.push_back(std::string(column.TextAt(0)));
       },
   };
   for (const auto& fault : faults) {
