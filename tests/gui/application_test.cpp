@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,22 @@ void FireAndAnswer(TTestForm* form, std::function<void(GtkWidget*)> answer, bool
   RealClick(form->Fire->Handle());
   PumpUntil([&] { return watcher.Handled() && guitest::FindMessageDialog() == nullptr; }, 1500);
   *dialog_shown = watcher.Handled();
+}
+
+// Presses Fire and answers the dialog with OK; the dialog's message (its text
+// up to the first carriage return), or nothing when no dialog came.
+std::optional<std::string> FireAndReadMessage(TTestForm* form) {
+  std::string text;
+  bool shown = false;
+  FireAndAnswer(
+      form,
+      [&](GtkWidget* dialog) {
+        text = DialogText(dialog);
+        RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
+      },
+      &shown);
+  if (!shown) return std::nullopt;
+  return text.substr(0, text.find('\r'));
 }
 
 class ApplicationTest : public testing::Test {
@@ -326,18 +343,10 @@ TEST_F(ApplicationTest, ProcessorFaultsBecomeErrors) {
   };
   for (const Case& c : cases) {
     form->on_fire = c.fault;
-    std::string text;
-    bool shown = false;
     CapturedStdout out;
-    FireAndAnswer(
-        form,
-        [&](GtkWidget* dialog) {
-          text = DialogText(dialog);
-          RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
-        },
-        &shown);
-    ASSERT_TRUE(shown) << c.expected;
-    EXPECT_EQ(text.substr(0, text.find('\r')), c.expected);
+    const std::optional<std::string> message = FireAndReadMessage(form);
+    ASSERT_TRUE(message) << c.expected;
+    EXPECT_EQ(*message, c.expected);
     EXPECT_NE(out.Stop().find(std::string("TApplication.HandleException ") +
                               std::string(c.expected, strlen(c.expected) - 1)),
               std::string::npos);
@@ -367,19 +376,11 @@ TEST_F(ApplicationTest, ForeignErrorsAreShownInTheProgramsTerms) {
   };
   for (const Case& c : cases) {
     form->on_fire = c.raise;
-    std::string text;
-    bool shown = false;
     CapturedStdout out;
-    FireAndAnswer(
-        form,
-        [&](GtkWidget* dialog) {
-          text = DialogText(dialog);
-          RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
-        },
-        &shown);
+    const std::optional<std::string> message = FireAndReadMessage(form);
     const std::string output = out.Stop();
-    ASSERT_TRUE(shown) << c.expected;
-    EXPECT_EQ(text.substr(0, text.find('\r')), c.expected);
+    ASSERT_TRUE(message) << c.expected;
+    EXPECT_EQ(*message, c.expected);
     const std::string line =
         "TApplication.HandleException " + std::string(c.expected, strlen(c.expected) - 1) + "\n";
     EXPECT_EQ(output.rfind(line, 0), 0u) << output;
@@ -413,19 +414,11 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
   };
   for (const auto& fault : faults) {
     form->on_fire = fault;
-    std::string shown_text;
-    bool shown = false;
     CapturedStdout out;
-    FireAndAnswer(
-        form,
-        [&](GtkWidget* dialog) {
-          shown_text = DialogText(dialog);
-          RealClick(DialogButton(dialog, GTK_RESPONSE_OK));
-        },
-        &shown);
+    const std::optional<std::string> message = FireAndReadMessage(form);
     out.Stop();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown_text.substr(0, shown_text.find('\r')), "Access violation.");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Access violation.");
   }
   EXPECT_TRUE(g_events.empty());
   munmap(page, 4096);
