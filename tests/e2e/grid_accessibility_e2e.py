@@ -13,7 +13,8 @@ import os
 import sqlite3
 import subprocess
 import sys
-import time
+
+from accessible_tree import wait_for, walk
 
 # One column of every kind the grid shows, NULLs in the second row.
 SCHEMA = """
@@ -46,30 +47,6 @@ def make_database(path):
     db.close()
 
 
-def wait_for(what, condition, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            value = condition()
-        except Exception:  # the program may still be coming up
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    raise SystemExit("timed out waiting for " + what)
-
-
-def walk(accessible):
-    """The accessible and its descendants, not entering objects that manage
-    their own descendants (tables with a child per cell)."""
-    yield accessible
-    import pyatspi
-    if accessible.getState().contains(pyatspi.STATE_MANAGES_DESCENDANTS):
-        return
-    for i in range(accessible.childCount):
-        child = accessible.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def shown(cell):

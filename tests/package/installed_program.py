@@ -15,10 +15,13 @@ Finally asks the window to close. Exits 1 on any difference.
 Usage: installed_program.py MODE PID DATABASE STDOUT XDOTOOL SEND_CLOSE
 """
 
+import os
 import sqlite3
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from accessible_tree import wait_for, walk  # noqa: E402
 
 LIBRARY_MESSAGE = ("None of the dynamic libraries can be found or is not loadable: "
                    "libsqlite3.so, libsqlite.so !\n\r"
@@ -27,30 +30,6 @@ DIALOG_TEXT = (LIBRARY_MESSAGE + "\r\rPress OK to ignore and risk data corruptio
                "Press Cancel to kill the program.")
 
 
-def wait_for(what, condition, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            value = condition()
-        except Exception:  # the program may still be coming up
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    raise SystemExit("FAIL: timed out waiting for " + what)
-
-
-def walk(accessible):
-    """The accessible and its descendants, not entering tables with a child
-    per cell."""
-    import pyatspi
-    yield accessible
-    if accessible.getState().contains(pyatspi.STATE_MANAGES_DESCENDANTS):
-        return
-    for i in range(accessible.childCount):
-        child = accessible.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def main():
