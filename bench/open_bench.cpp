@@ -185,12 +185,18 @@ int main(int argc, char** argv) {
     query->Open();
     query->Close();
 
-    // For profiling the open alone: OPEN_BENCH_OPENS_ONLY=<n> runs n opens.
+    // For profiling one side alone: OPEN_BENCH_OPENS_ONLY=<n> runs n opens,
+    // OPEN_BENCH_FLOORS_ONLY=<n> n floors; compare the two profiles.
     if (const char* only = std::getenv("OPEN_BENCH_OPENS_ONLY")) {
       for (int i = std::atoi(only); i > 0; --i) {
         query->Open();
         query->Close();
       }
+      fs::remove_all(dir);
+      return 0;
+    }
+    if (const char* only = std::getenv("OPEN_BENCH_FLOORS_ONLY")) {
+      for (int i = std::atoi(only); i > 0; --i) ReadFloor(*connection);
       fs::remove_all(dir);
       return 0;
     }
