@@ -20,7 +20,8 @@
 // come from shifts, so every read is O(1). A chunk is allocated whole when
 // its first row is appended and never moves or grows afterwards, except that
 // an integer chunk widens its cells (1, 2, 4 or 8 bytes) when a value does
-// not fit: that copies at most one chunk, at most three times.
+// not fit: that copies at most one chunk, at most three times. A chunk's
+// cells start as wide as its first value needs.
 //
 // Texts are packed end to end into byte blocks. Each block sits at the start
 // of its own 2 MiB slot of a "virtual" byte position space (block i starts at
@@ -28,7 +29,9 @@
 // Blocks start small and double up to one slot. A value never straddles two
 // blocks: when it does not fit into the rest of the current block it starts
 // the next one. A chunk records its first position and, per row, the end of
-// the value relative to it (32 bits); the value's start is the end of the
+// the value relative to it (16 bits while the chunk's texts span less than
+// 64 KiB, widened to 32 bits once they do; a chunk starts at 32 bits when the
+// one before it needed them); the value's start is the end of the
 // previous row, or the start of the next block when the value did not fit
 // there -- the reader repeats the writer's test, since block capacities never
 // change. Values longer than kLargeText get an allocation of their own; the
@@ -44,16 +47,13 @@
 
 namespace {
 
-constexpr unsigned kChunkShift = 12;
-constexpr size_t kChunkValues = size_t{1} << kChunkShift;
-constexpr size_t kChunkMask = kChunkValues - 1;
-constexpr size_t kBitWords = kChunkValues / 64;
+// Numbers and text ends are stored 8 bytes at a time (see ValueColumn::Put).
+constexpr size_t kCellSlack = 8;
 
 constexpr unsigned kSlotShift = 21;
 constexpr uint64_t kSlotBytes = uint64_t{1} << kSlotShift;
 constexpr uint64_t kSlotMask = kSlotBytes - 1;
 constexpr uint32_t kFirstBlockBytes = 4096;
-constexpr size_t kLargeText = 64 * 1024;
 
 // Releases a text block: unmaps a mapped one (`mapped` bytes), frees the
 // others.
@@ -135,6 +135,21 @@ void StoreInteger(unsigned char* cells, unsigned width, size_t i, int64_t value)
   }
 }
 
+uint64_t LoadEnd(const unsigned char* cells, unsigned width, size_t i) {
+  return width == 2 ? Load<uint16_t>(cells, i) : Load<uint32_t>(cells, i);
+}
+
+void StoreEnd(unsigned char* cells, unsigned width, size_t i, uint64_t end) {
+  if (width == 2)
+    Store(cells, i, static_cast<uint16_t>(end));
+  else
+    Store(cells, i, static_cast<uint32_t>(end));
+}
+
+uint64_t EndLimit(unsigned width) {
+  return width == 2 ? 0xFFFF : 0xFFFFFFFF;
+}
+
 template <typename T>
 bool Fits(int64_t value) {
   return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
@@ -154,10 +169,12 @@ struct ValueColumn::Chunk {
   std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
   std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
   uint64_t text_base = 0;                  // position where the first text starts
-  unsigned width = 0;                      // integer cell width in bytes
+  unsigned width = 0;                      // integer or text-end cell width in bytes
 };
 
 struct ValueColumn::Impl {
+  static constexpr size_t kBitWords = kChunkValues / 64;
+
   struct Block {
     BlockBytes bytes;
     uint32_t capacity = 0;
@@ -169,21 +186,19 @@ struct ValueColumn::Impl {
 
   std::vector<Chunk> chunks;
   std::vector<Block> blocks;  // block i at position i << kSlotShift
-  uint64_t text_end = 0;      // position after the last text
   std::vector<LargeValue> large_values;
   size_t allocated = 0;  // bytes of cells, bits, blocks and large values
 
   static size_t CellBytes(StorageKind kind, unsigned width) {
     switch (kind) {
       case StorageKind::Integer:
-        return kChunkValues * width;
+      case StorageKind::Text:
+        return kChunkValues * width + kCellSlack;
       case StorageKind::Float:
       case StorageKind::DateTime:
-        return kChunkValues * sizeof(double);
+        return kChunkValues * sizeof(double) + kCellSlack;
       case StorageKind::Boolean:
         return kChunkValues / 8;
-      case StorageKind::Text:
-        return kChunkValues * sizeof(uint32_t);
     }
     return 0;
   }
@@ -210,12 +225,23 @@ struct ValueColumn::Impl {
     words[i >> 6] |= uint64_t{1} << (i & 63);
   }
 
-  // The chunk for a new row, allocated when the row is the first of it.
-  Chunk& ChunkFor(MemoryBudget* budget, StorageKind kind, size_t row) {
-    if ((row & kChunkMask) == 0) {
+  // The chunk for a new row, allocated when the row is the first of it (and
+  // not already made by an append that then failed). `width` is the integer
+  // cell width of the first value.
+  Chunk& ChunkFor(MemoryBudget* budget, StorageKind kind, size_t row, unsigned width,
+                  uint64_t text_end) {
+    const size_t index = row / kChunkValues;
+    if (index == chunks.size()) {
       ChargeGrowth(budget, chunks);
       Chunk chunk;
-      chunk.width = kind == StorageKind::Integer ? 1 : 0;
+      if (kind == StorageKind::Integer) chunk.width = width;
+      // Narrow text ends unless the chunk before needed wide ones for its bytes
+      // (not merely for a move to the next block).
+      if (kind == StorageKind::Text)
+        chunk.width =
+            chunks.empty() || BlockBytesBetween(chunks.back().text_base, text_end) <= EndLimit(2)
+                ? 2
+                : 4;
       const size_t bytes = CellBytes(kind, chunk.width);
       Charge(budget, bytes);
       // Boolean cells are bits set by OR; the others are written whole.
@@ -225,16 +251,36 @@ struct ValueColumn::Impl {
       chunk.text_base = text_end;
       chunks.push_back(std::move(chunk));
     }
-    return chunks[row >> kChunkShift];
+    return chunks[index];
   }
 
-  void Widen(MemoryBudget* budget, Chunk& chunk, unsigned width, size_t used) {
-    const size_t bytes = CellBytes(StorageKind::Integer, width);
+  // The block bytes from position `from` to `to`, without the gaps between
+  // blocks in the position space.
+  uint64_t BlockBytesBetween(uint64_t from, uint64_t to) const {
+    uint64_t block = from >> kSlotShift;
+    const uint64_t last = to >> kSlotShift;
+    if (block == last) return to - from;
+    uint64_t bytes = to & kSlotMask;
+    for (uint64_t offset = from & kSlotMask; block < last && block < blocks.size(); ++block) {
+      bytes += blocks[block].capacity - offset;
+      offset = 0;
+    }
+    return bytes;
+  }
+
+  // Copies the first `used` cells into wider ones: integers keep their sign,
+  // text ends are unsigned.
+  void Widen(MemoryBudget* budget, StorageKind kind, Chunk& chunk, unsigned width, size_t used) {
+    const size_t bytes = CellBytes(kind, width);
     Charge(budget, bytes);
     auto cells = std::make_unique_for_overwrite<unsigned char[]>(bytes);
-    for (size_t i = 0; i < used; ++i)
-      StoreInteger(cells.get(), width, i, LoadInteger(chunk.cells.get(), chunk.width, i));
-    allocated -= CellBytes(StorageKind::Integer, chunk.width);
+    for (size_t i = 0; i < used; ++i) {
+      if (kind == StorageKind::Integer)
+        StoreInteger(cells.get(), width, i, LoadInteger(chunk.cells.get(), chunk.width, i));
+      else
+        StoreEnd(cells.get(), width, i, LoadEnd(chunk.cells.get(), chunk.width, i));
+    }
+    allocated -= CellBytes(kind, chunk.width);
     chunk.cells = std::move(cells);
     chunk.width = width;
   }
@@ -249,8 +295,8 @@ struct ValueColumn::Impl {
     return (block + 1) << kSlotShift;
   }
 
-  // Copies the bytes into the blocks and returns the position after them.
-  uint64_t PutText(MemoryBudget* budget, std::string_view bytes) {
+  // Copies the bytes into the blocks and moves `text_end` behind them.
+  void PutText(MemoryBudget* budget, std::string_view bytes, uint64_t& text_end) {
     const uint64_t start = TextStart(text_end, bytes.size());
     const uint64_t block = start >> kSlotShift;
     if (!bytes.empty() && block >= blocks.size()) {
@@ -266,7 +312,6 @@ struct ValueColumn::Impl {
     if (!bytes.empty())
       std::memcpy(blocks[block].bytes.get() + (start & kSlotMask), bytes.data(), bytes.size());
     text_end = start + bytes.size();
-    return text_end;
   }
 
   std::string_view GetText(uint64_t start, uint64_t end) const {
@@ -281,36 +326,89 @@ ValueColumn::~ValueColumn() = default;
 
 ValueColumn::ValueColumn(ValueColumn&& other) noexcept
     : kind_(other.kind_),
-      size_(other.size_),
+      size_(std::exchange(other.size_, 0)),
+      text_end_(std::exchange(other.text_end_, 0)),
+      cursor_(std::exchange(other.cursor_, {})),
       budget_(std::exchange(other.budget_, nullptr)),
-      impl_(std::move(other.impl_)) {
-  other.size_ = 0;
-}
+      impl_(std::move(other.impl_)) {}
 
 ValueColumn& ValueColumn::operator=(ValueColumn&& other) noexcept {
   if (this != &other) {
     kind_ = other.kind_;
-    size_ = other.size_;
+    size_ = std::exchange(other.size_, 0);
+    text_end_ = std::exchange(other.text_end_, 0);
+    cursor_ = std::exchange(other.cursor_, {});
     budget_ = std::exchange(other.budget_, nullptr);
     impl_ = std::move(other.impl_);
-    other.size_ = 0;
   }
   return *this;
 }
 
-ValueColumn::Chunk* ValueColumn::NextChunk(StorageKind kind) {
+// Refills the cursor when an out-of-line append ends, by return or by an
+// exception: a widened chunk or a new block must not leave it pointing at
+// cells or bytes that are gone.
+class ValueColumn::RefillOnExit {
+ public:
+  explicit RefillOnExit(ValueColumn& column) : column_(column) {}
+  ~RefillOnExit() { column_.Refill(); }
+  RefillOnExit(const RefillOnExit&) = delete;
+  RefillOnExit& operator=(const RefillOnExit&) = delete;
+
+ private:
+  ValueColumn& column_;
+};
+
+void ValueColumn::Refill() {
+  cursor_ = {};
+  const size_t i = size_ & kChunkMask;
+  if (i == 0 || !impl_) return;  // the next row starts a chunk
+  Chunk& chunk = impl_->chunks[size_ >> kChunkShift];
+  cursor_.room = kChunkValues - i;
+  cursor_.nulls = chunk.nulls.get();
+  switch (kind_) {
+    case StorageKind::Integer: {
+      const unsigned bits = 8 * chunk.width;
+      cursor_.bias = uint64_t{1} << (bits - 1);
+      cursor_.limit = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+      cursor_.step = chunk.width;
+      break;
+    }
+    case StorageKind::Float:
+    case StorageKind::DateTime:
+      cursor_.step = sizeof(double);
+      break;
+    case StorageKind::Boolean:
+      break;
+    case StorageKind::Text: {
+      cursor_.limit = EndLimit(chunk.width);
+      cursor_.step = chunk.width;
+      cursor_.text_base = chunk.text_base;
+      const uint64_t block = text_end_ >> kSlotShift;
+      if (block < impl_->blocks.size()) {
+        const Impl::Block& last = impl_->blocks[block];
+        cursor_.text = last.bytes.get() + (text_end_ & kSlotMask);
+        cursor_.text_room = last.capacity - (text_end_ & kSlotMask);
+      }
+      break;
+    }
+  }
+  cursor_.cell = chunk.cells.get() + i * cursor_.step;
+}
+
+ValueColumn::Chunk* ValueColumn::NextChunk(StorageKind kind, unsigned width) {
   assert(kind == kind_ && "a value of another storage kind than the column's");
   if (kind != kind_) {
     AppendNull();
     return nullptr;
   }
   if (!impl_) impl_ = std::make_unique<Impl>();
-  return &impl_->ChunkFor(budget_, kind_, size_);
+  return &impl_->ChunkFor(budget_, kind_, size_, width, text_end_);
 }
 
-void ValueColumn::AppendNull() {
+void ValueColumn::AppendNullSlow() {
+  RefillOnExit refill(*this);
   if (!impl_) impl_ = std::make_unique<Impl>();
-  Chunk& chunk = impl_->ChunkFor(budget_, kind_, size_);
+  Chunk& chunk = impl_->ChunkFor(budget_, kind_, size_, 1, text_end_);
   const size_t i = size_ & kChunkMask;
   impl_->SetBit(budget_, chunk.nulls, i);
   switch (kind_) {
@@ -324,37 +422,33 @@ void ValueColumn::AppendNull() {
     case StorageKind::Boolean:
       break;  // bits start cleared
     case StorageKind::Text:
-      Store(chunk.cells.get(), i, static_cast<uint32_t>(impl_->text_end - chunk.text_base));
+      StoreEnd(chunk.cells.get(), chunk.width, i, text_end_ - chunk.text_base);
       break;
   }
   ++size_;
 }
 
-void ValueColumn::AppendInteger(int64_t value) {
-  Chunk* chunk = NextChunk(StorageKind::Integer);
+void ValueColumn::AppendIntegerSlow(int64_t value) {
+  RefillOnExit refill(*this);
+  const unsigned width = WidthFor(value);
+  Chunk* chunk = NextChunk(StorageKind::Integer, width);
   if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
-  const unsigned width = WidthFor(value);
-  if (width > chunk->width) impl_->Widen(budget_, *chunk, width, i);
+  if (width > chunk->width) impl_->Widen(budget_, StorageKind::Integer, *chunk, width, i);
   StoreInteger(chunk->cells.get(), chunk->width, i, value);
   ++size_;
 }
 
-void ValueColumn::AppendFloat(double value) {
-  Chunk* chunk = NextChunk(StorageKind::Float);
+void ValueColumn::AppendSlow(StorageKind kind, double value) {
+  RefillOnExit refill(*this);
+  Chunk* chunk = NextChunk(kind);
   if (chunk == nullptr) return;
   Store(chunk->cells.get(), size_ & kChunkMask, value);
   ++size_;
 }
 
-void ValueColumn::AppendDateTime(double value) {
-  Chunk* chunk = NextChunk(StorageKind::DateTime);
-  if (chunk == nullptr) return;
-  Store(chunk->cells.get(), size_ & kChunkMask, value);
-  ++size_;
-}
-
-void ValueColumn::AppendBoolean(bool value) {
+void ValueColumn::AppendBooleanSlow(bool value) {
+  RefillOnExit refill(*this);
   Chunk* chunk = NextChunk(StorageKind::Boolean);
   if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
@@ -362,27 +456,32 @@ void ValueColumn::AppendBoolean(bool value) {
   ++size_;
 }
 
-void ValueColumn::AppendText(std::string_view bytes) {
+void ValueColumn::AppendTextSlow(std::string_view bytes) {
+  RefillOnExit refill(*this);
   Chunk* chunk = NextChunk(StorageKind::Text);
   if (chunk == nullptr) return;
+  Impl& impl = *impl_;
   const size_t i = size_ & kChunkMask;
-  uint64_t end;
-  if (bytes.size() > kLargeText) {
-    Impl& impl = *impl_;
-    Impl::LargeValue large;
+  // Widened first, so that a failure leaves the column as it was.
+  const bool large = bytes.size() > kLargeText;
+  const uint64_t stored = large ? sizeof(uint64_t) : bytes.size();
+  if (impl.TextStart(text_end_, stored) + stored - chunk->text_base > EndLimit(chunk->width))
+    impl.Widen(budget_, StorageKind::Text, *chunk, 4, i);
+  if (large) {
+    Impl::LargeValue value;
     Impl::ChargeGrowth(budget_, impl.large_values);
     impl.Charge(budget_, bytes.size());
-    large.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
-    std::memcpy(large.bytes.get(), bytes.data(), bytes.size());
-    large.size = bytes.size();
+    value.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
+    std::memcpy(value.bytes.get(), bytes.data(), bytes.size());
+    value.size = bytes.size();
     const uint64_t index = impl.large_values.size();
-    impl.large_values.push_back(std::move(large));
-    end = impl.PutText(budget_, {reinterpret_cast<const char*>(&index), sizeof index});
+    impl.large_values.push_back(std::move(value));
+    impl.PutText(budget_, {reinterpret_cast<const char*>(&index), sizeof index}, text_end_);
     impl.SetBit(budget_, chunk->large, i);
   } else {
-    end = impl_->PutText(budget_, bytes);
+    impl.PutText(budget_, bytes, text_end_);
   }
-  Store(chunk->cells.get(), i, static_cast<uint32_t>(end - chunk->text_base));
+  StoreEnd(chunk->cells.get(), chunk->width, i, text_end_ - chunk->text_base);
   ++size_;
 }
 
@@ -418,8 +517,8 @@ std::string_view ValueColumn::TextAt(size_t row) const {
   const Chunk& chunk = impl_->chunks[row >> kChunkShift];
   const size_t i = row & kChunkMask;
   const uint64_t previous =
-      chunk.text_base + (i == 0 ? 0 : Load<uint32_t>(chunk.cells.get(), i - 1));
-  const uint64_t end = chunk.text_base + Load<uint32_t>(chunk.cells.get(), i);
+      chunk.text_base + (i == 0 ? 0 : LoadEnd(chunk.cells.get(), chunk.width, i - 1));
+  const uint64_t end = chunk.text_base + LoadEnd(chunk.cells.get(), chunk.width, i);
   const std::string_view stored = impl_->GetText(impl_->TextStart(previous, end - previous), end);
   if (!GetBit(chunk.large.get(), i)) return stored;
   uint64_t index;
@@ -441,18 +540,20 @@ void ValueColumn::ShrinkToFit() {
   // and a later value that does not fit starts the next block as it would.
   if (!impl_ || impl_->blocks.empty()) return;
   Impl::Block& last = impl_->blocks.back();
-  const uint64_t used = (impl_->text_end >> kSlotShift) == impl_->blocks.size() - 1
-                            ? impl_->text_end & kSlotMask
-                            : last.capacity;
+  const uint64_t used =
+      (text_end_ >> kSlotShift) == impl_->blocks.size() - 1 ? text_end_ & kSlotMask : last.capacity;
   if (used == 0 || used >= last.capacity) return;
   BlockBytes bytes = AllocateBlock(used);
   std::memcpy(bytes.get(), last.bytes.get(), used);
   impl_->allocated -= last.capacity - used;
   last.bytes = std::move(bytes);
   last.capacity = static_cast<uint32_t>(used);
+  Refill();  // the cursor pointed into the old block
 }
 
 void ValueColumn::Clear() {
   impl_ = std::make_unique<Impl>();
   size_ = 0;
+  text_end_ = 0;
+  cursor_ = {};
 }

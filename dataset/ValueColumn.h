@@ -4,8 +4,10 @@
 // million-row result grows without copies.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,11 +40,14 @@ class ValueColumn {
 
   // Appending a value of another storage kind than Kind() is a programming
   // error (asserted; a release build appends a null instead).
+  //
+  // Each append is a few stores while the value fits the current chunk (and,
+  // for texts, the current block); the rest takes the out-of-line path.
   void AppendNull();
   void AppendInteger(int64_t value);
-  void AppendFloat(double value);
+  void AppendFloat(double value) { AppendNumber(StorageKind::Float, value); }
   void AppendBoolean(bool value);
-  void AppendDateTime(double value);
+  void AppendDateTime(double value) { AppendNumber(StorageKind::DateTime, value); }
   void AppendText(std::string_view bytes);
 
   bool IsNull(size_t row) const;
@@ -62,12 +67,108 @@ class ValueColumn {
  private:
   struct Impl;
   struct Chunk;
+  class RefillOnExit;
+
+  // Where the next row of the current chunk goes. `room` counts the rows
+  // the fast path may still append; 0 sends the next append out of line,
+  // which makes chunks, null bits and text blocks and then refills this.
+  struct Cursor {
+    unsigned char* cell = nullptr;  // the next cell (Boolean: the chunk's bits)
+    size_t room = 0;
+    unsigned step = 0;          // bytes per cell
+    uint64_t bias = 0;          // a value v fits the cell when v + bias <= limit
+    uint64_t limit = 0;         // (unsigned): integers and text ends
+    uint64_t* nulls = nullptr;  // the chunk's null bits, once it has any
+    char* text = nullptr;       // the next text byte in the current block
+    size_t text_room = 0;       // bytes left in that block
+    uint64_t text_base = 0;     // the chunk's first text position
+  };
+
+  static constexpr unsigned kChunkShift = 12;
+  static constexpr size_t kChunkValues = size_t{1} << kChunkShift;
+  static constexpr size_t kChunkMask = kChunkValues - 1;
+  static constexpr size_t kLargeText = 64 * 1024;
+
+  // Numbers and text ends are written as 8 little-endian bytes and the cursor
+  // moves on by the cell's width: the low bytes are the narrow cell, and
+  // every cell array has 8 bytes of room behind its last cell.
+  static_assert(std::endian::native == std::endian::little);
+  void Put(uint64_t bits) {
+    std::memcpy(cursor_.cell, &bits, sizeof bits);
+    cursor_.cell += cursor_.step;
+    --cursor_.room;
+    ++size_;
+  }
+  void AppendNumber(StorageKind kind, double value) {
+    if (cursor_.room != 0 && kind_ == kind) return Put(std::bit_cast<uint64_t>(value));
+    AppendSlow(kind, value);
+  }
+
+  void AppendSlow(StorageKind kind, double value);
+  void AppendIntegerSlow(int64_t value);
+  void AppendBooleanSlow(bool value);
+  void AppendTextSlow(std::string_view bytes);
+  void AppendNullSlow();
   // The chunk that takes the next row, made when the row is the first of
   // one; nullptr, after appending a null, when `kind` is not Kind().
-  Chunk* NextChunk(StorageKind kind);
+  // `width` is the integer cell width the first value needs.
+  Chunk* NextChunk(StorageKind kind, unsigned width = 1);
+  // Sets the cursor to the row after the last, in the current chunk.
+  void Refill();
 
   StorageKind kind_;
   size_t size_ = 0;
+  uint64_t text_end_ = 0;  // position after the last text
+  Cursor cursor_;
   MemoryBudget* budget_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };
+
+inline void ValueColumn::AppendInteger(int64_t value) {
+  const auto bits = static_cast<uint64_t>(value);
+  if (cursor_.room != 0 && kind_ == StorageKind::Integer && bits + cursor_.bias <= cursor_.limit)
+    return Put(bits);
+  AppendIntegerSlow(value);
+}
+
+inline void ValueColumn::AppendBoolean(bool value) {
+  if (cursor_.room != 0 && kind_ == StorageKind::Boolean) {
+    const size_t i = size_ & kChunkMask;
+    cursor_.cell[i >> 3] |= static_cast<unsigned char>(value ? 1u << (i & 7) : 0u);
+    --cursor_.room;
+    ++size_;
+    return;
+  }
+  AppendBooleanSlow(value);
+}
+
+inline void ValueColumn::AppendText(std::string_view bytes) {
+  const size_t n = bytes.size();
+  if (cursor_.room != 0 && kind_ == StorageKind::Text && n != 0 && n <= cursor_.text_room &&
+      n <= kLargeText) {
+    const uint64_t end = text_end_ + n - cursor_.text_base;
+    if (end + cursor_.bias <= cursor_.limit) {
+      std::memcpy(cursor_.text, bytes.data(), n);
+      cursor_.text += n;
+      cursor_.text_room -= n;
+      text_end_ += n;
+      return Put(end);
+    }
+  }
+  AppendTextSlow(bytes);
+}
+
+inline void ValueColumn::AppendNull() {
+  if (cursor_.room != 0 && cursor_.nulls != nullptr) {
+    const size_t i = size_ & kChunkMask;
+    cursor_.nulls[i >> 6] |= uint64_t{1} << (i & 63);
+    if (kind_ == StorageKind::Boolean) {  // bits start cleared
+      --cursor_.room;
+      ++size_;
+      return;
+    }
+    // A null text ends where the previous one did; a null number is zero.
+    return Put(kind_ == StorageKind::Text ? text_end_ - cursor_.text_base : 0);
+  }
+  AppendNullSlow();
+}

@@ -125,6 +125,42 @@ TEST(ValueColumnTest, TextsOfEverySizeComeBackByteForByte) {
   EXPECT_GE(column.MemoryBytes(), stored);
 }
 
+// Text positions are kept in 16 bits per row while a chunk's texts span
+// less than 64 KiB and in 32 bits once they do. Chunks of short, long and
+// short texts again, with empty and null values where the width changes.
+TEST(ValueColumnTest, TextPositionsWidenAndNarrowBetweenChunks) {
+  const auto length = [](size_t row) -> size_t {
+    const size_t chunk = row / 4096;
+    if (chunk == 1 && row % 4096 >= 2000) return 40 + row % 13;  // passes 64 KiB mid-chunk
+    if (chunk == 2) return 30;                                   // 120 KiB: wide from the start
+    return row % 9;                                              // short, empty ones included
+  };
+  ValueColumn column(StorageKind::Text);
+  const size_t rows = 6 * 4096 + 5;
+  for (size_t row = 0; row < rows; ++row) {
+    if (row % 29 == 0 || row % 4096 == 4095)
+      column.AppendNull();
+    else
+      column.AppendText(TextFor(row, length(row)));
+  }
+  for (size_t row = 0; row < rows; ++row) {
+    const bool null = row % 29 == 0 || row % 4096 == 4095;
+    ASSERT_EQ(column.IsNull(row), null) << row;
+    ASSERT_EQ(column.TextAt(row), null ? "" : TextFor(row, length(row))) << row;
+  }
+}
+
+// The position of a short text costs about two bytes, not four: only the
+// few chunks where the texts move on to a new block take four.
+TEST(ValueColumnTest, ShortTextsTakeAboutTwoBytesOfPositionPerRow) {
+  ValueColumn column(StorageKind::Text);
+  const size_t rows = 100 * 4096;
+  for (size_t row = 0; row < rows; ++row) column.AppendText(TextFor(row, 10));
+  column.ShrinkToFit();
+  EXPECT_LE(column.MemoryBytes(), rows * 10 + rows * 5 / 2);
+  for (size_t row = 0; row < rows; row += 101) ASSERT_EQ(column.TextAt(row), TextFor(row, 10));
+}
+
 TEST(ValueColumnTest, EmptyTextIsNotNull) {
   ValueColumn column(StorageKind::Text);
   column.AppendText("");
@@ -275,6 +311,60 @@ TEST(ValueColumnTest, PassingTheBudgetThrowsAndKeepsTheColumn) {
     }
     column.AppendNull();  // without a budget nothing is charged
     EXPECT_TRUE(column.IsNull(row));
+  }
+}
+
+// An append that passes the budget leaves a column that takes further
+// values: at the first row of a chunk (the chunk is made, the text is not
+// stored), and after the chunk's text positions were widened for a text
+// that then found no room for its new block.
+TEST(ValueColumnTest, AnAppendThatPassedTheBudgetLeavesTheColumnUsable) {
+  struct Case {
+    const char* name;
+    size_t failing_row;
+    size_t failing_length;
+  };
+  // Rows of 100 bytes and a null: the 42nd row finds the first 4 KiB block full.
+  const Case cases[] = {{"chunk start", 4096, 70000}, {"widened, then no block", 41, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto length = [&](size_t row) { return row == c.failing_row ? c.failing_length : 100; };
+    // What the rows before the failing one hold, with a null among them.
+    MemoryBudget measure(uint64_t{1} << 40);
+    ValueColumn probe(StorageKind::Text);
+    probe.SetBudget(&measure);
+    for (size_t row = 0; row < c.failing_row; ++row)
+      row == 7 ? probe.AppendNull() : probe.AppendText(TextFor(row, length(row)));
+    const uint64_t held = measure.Held();
+    probe.AppendText(TextFor(c.failing_row, length(c.failing_row)));
+    const uint64_t needed = measure.Held() - held;
+    ASSERT_GT(needed, 8192u);  // cells or a widening, then bytes
+    probe.SetBudget(nullptr);
+
+    // Room for the chunk's cells or the widening, not for the text's bytes.
+    MemoryBudget budget(held + needed - 1000);
+    ValueColumn column(StorageKind::Text);
+    column.SetBudget(&budget);
+    for (size_t row = 0; row < c.failing_row; ++row)
+      row == 7 ? column.AppendNull() : column.AppendText(TextFor(row, length(row)));
+    EXPECT_THROW(column.AppendText(TextFor(c.failing_row, length(c.failing_row))), EOutOfMemory);
+    ASSERT_EQ(column.Size(), c.failing_row);
+
+    column.SetBudget(nullptr);
+    const size_t rows = 3 * 4096 + 9;
+    // A null first: it takes the quickest path there is.
+    const auto null_at = [&](size_t row) {
+      return row < c.failing_row ? row == 7 : row == c.failing_row || row % 5 == 0;
+    };
+    for (size_t row = c.failing_row; row < rows; ++row)
+      null_at(row) ? column.AppendNull() : column.AppendText(TextFor(row, 100));
+    for (size_t row = 0; row < rows; ++row) {
+      const bool null = null_at(row);
+      ASSERT_EQ(column.IsNull(row), null) << row;
+      const std::string expected =
+          null ? "" : TextFor(row, row < c.failing_row ? length(row) : 100);
+      ASSERT_EQ(column.TextAt(row), expected) << row;
+    }
   }
 }
 
