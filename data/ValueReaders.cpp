@@ -26,17 +26,56 @@ int DigitValue(char c) {
   return 99;  // no digit in any base used here
 }
 
+// The value of a decimal digit; above 9 for any other byte.
+unsigned DecimalDigit(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
+
+// The two ways a text reaches the readers: counted, or as the engine hands
+// a cell over, ending at its first zero byte with its length unknown. The
+// per-cell reader reads the common shapes from the latter directly, which
+// spares a pass over the text to count it; both read the same bytes alike.
+class CountedText {
+ public:
+  explicit CountedText(std::string_view text) : text_(text) {}
+  bool EndsAt(size_t i) const { return i == text_.size(); }
+  char operator[](size_t i) const { return text_[i]; }
+
+ private:
+  std::string_view text_;
+};
+
+class ZeroEndedText {
+ public:
+  explicit ZeroEndedText(const char* text) : text_(text) {}
+  bool EndsAt(size_t i) const { return text_[i] == '\0'; }
+  char operator[](size_t i) const { return text_[i]; }
+
+ private:
+  const char* text_;
+};
+
+// Plain decimal digits are nearly every whole-number cell; 1 to 18 of them
+// cannot overflow, so they need no checks. Any other text is left to the
+// full reader (false).
+template <typename Text>
+bool ReadPlainDigits(Text text, int64_t& out) {
+  uint64_t value = 0;
+  size_t i = 0;
+  for (; !text.EndsAt(i); ++i) {
+    const unsigned digit = DecimalDigit(text[i]);
+    if (digit > 9 || i == 18) return false;
+    value = value * 10 + digit;
+  }
+  if (i == 0) return false;
+  out = static_cast<int64_t>(value);
+  return true;
+}
+
 }  // namespace
 
 std::optional<int64_t> ParseWholeNumber(std::string_view text) {
-  // Plain decimal digits are nearly every cell; up to 18 of them cannot
-  // overflow, so they need no checks.
-  if (!text.empty() && text.size() <= 18 && IsDigit(text[0])) {
-    uint64_t value = 0;
-    size_t i = 0;
-    while (i < text.size() && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
-    if (i == text.size()) return static_cast<int64_t>(value);
-  }
+  if (int64_t plain; ReadPlainDigits(CountedText(text), plain)) return plain;
 
   size_t i = 0;
   const size_t n = text.size();
@@ -98,14 +137,15 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // digits: they form an integer below 2^53 and the power of ten is exact, so
 // one division rounds correctly and gives what from_chars gives. Any other
 // shape is left to the full reader (false).
-bool ReadPlainDecimal(std::string_view text, double& out) {
+template <typename Text>
+bool ReadPlainDecimal(Text text, double& out) {
   size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
+  const bool negative = !text.EndsAt(0) && text[0] == '-';
   if (negative) ++i;
   uint64_t mantissa = 0;
   int digits = 0;
   int fraction_digits = -1;  // -1 until the "."
-  for (; i < text.size(); ++i) {
+  for (; !text.EndsAt(i); ++i) {
     const char c = text[i];
     if (IsDigit(c)) {
       if (++digits > 15) return false;
@@ -128,7 +168,7 @@ bool ReadPlainDecimal(std::string_view text, double& out) {
 
 double ReadFloat(std::string_view text) {
   if (!text.empty() && text[0] == '$') text.remove_prefix(1);
-  if (double plain; ReadPlainDecimal(text, plain)) return plain;
+  if (double plain; ReadPlainDecimal(CountedText(text), plain)) return plain;
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   size_t start = i;  // from_chars takes a "-" itself but no "+"
@@ -183,15 +223,62 @@ TDateTime JoinDateAndTime(TDateTime date, TDateTime time) {
   return date < 0 ? date - time : date + time;
 }
 
+// The date of the ISO layout's fields: made when all three are non-zero and
+// valid, 0 otherwise.
+TDateTime IsoDate(int year, int month, int day) {
+  TDateTime date = 0;
+  if (year != 0 && month != 0 && day != 0) TryEncodeDate(year, month, day, date);
+  return date;
+}
+
+// The ISO layout's time joined to its date; an invalid time adds nothing.
+TDateTime WithIsoTime(TDateTime date, int hour, int minute, int second, int msec) {
+  TDateTime time;
+  if (TryEncodeTime(hour, minute, second, msec, time)) return JoinDateAndTime(date, time);
+  return date;
+}
+
+// Two decimal digits at `text`; false for anything else, and the second byte
+// is not read when the first is the closing zero byte.
+bool ReadTwoDigits(const char* text, int& value) {
+  const unsigned high = DecimalDigit(text[0]);
+  if (high > 9) return false;
+  const unsigned low = DecimalDigit(text[1]);
+  if (low > 9) return false;
+  value = static_cast<int>(high * 10 + low);
+  return true;
+}
+
+// The engine's usual stamps, "YYYY-MM-DD HH:MM:SS" (any byte in place of the
+// blank) and "YYYY-MM-DD", read in one pass over the zero-ended text to
+// exactly what ReadIsoDateTime gives. Any other text is left to the full
+// reader (false). No byte past the zero is read: every check stops at the
+// first byte that is not the one expected.
+bool ReadPlainIsoStamp(const char* text, TDateTime& out) {
+  int century, year, month, day;
+  if (!(ReadTwoDigits(text, century) && ReadTwoDigits(text + 2, year) && text[4] == '-' &&
+        ReadTwoDigits(text + 5, month) && text[7] == '-' && ReadTwoDigits(text + 8, day)))
+    return false;
+  const TDateTime date = IsoDate(century * 100 + year, month, day);
+  if (text[10] == '\0') {
+    out = date;
+    return true;
+  }
+  int hour, minute, second;
+  if (!(ReadTwoDigits(text + 11, hour) && text[13] == ':' && ReadTwoDigits(text + 14, minute) &&
+        text[16] == ':' && ReadTwoDigits(text + 17, second) && text[19] == '\0'))
+    return false;
+  out = WithIsoTime(date, hour, minute, second, 0);
+  return true;
+}
+
 }  // namespace
 
 TDateTime ReadIsoDateTime(std::string_view text) {
   TDateTime date = 0;
   if (MatchesDatePattern(text)) {
-    const int year = ReadSmallNumber(text.substr(0, 4));
-    const int month = ReadSmallNumber(text.substr(5, 2));
-    const int day = ReadSmallNumber(text.substr(8, 2));
-    if (year != 0 && month != 0 && day != 0) TryEncodeDate(year, month, day, date);
+    date = IsoDate(ReadSmallNumber(text.substr(0, 4)), ReadSmallNumber(text.substr(5, 2)),
+                   ReadSmallNumber(text.substr(8, 2)));
     text.remove_prefix(std::min<size_t>(11, text.size()));
   }
   int hour = 0, minute = 0, second = 0, msec = 0;
@@ -215,9 +302,7 @@ TDateTime ReadIsoDateTime(std::string_view text) {
   } else {
     return date;
   }
-  TDateTime time;
-  if (TryEncodeTime(hour, minute, second, msec, time)) return JoinDateAndTime(date, time);
-  return date;
+  return WithIsoTime(date, hour, minute, second, msec);
 }
 
 namespace {
@@ -357,8 +442,46 @@ ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
     : kind_(kind), field_size_(field_size) {}
 
 void ValueReader::Append(ValueColumn& column, const char* text) const {
-  if (text == nullptr) return column.AppendNull();
+  if (text == nullptr || text[0] == '\0') return column.AppendNull();
+  // The common shapes are read straight from the zero-ended text; all else,
+  // and every text value, is counted first and read in full.
+  switch (kind_) {
+    case stBoolean:
+      if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
+        return column.AppendBoolean(plain != 0);  // no word of ReadBoolean starts with a digit
+      break;
+    case stByte:
+    case stShort:
+    case stInteger:
+    case stLong:
+      if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
+        return column.AppendInteger(plain);
+      break;
+    case stDouble:
+    case stBigDecimal:
+      if (double plain; ReadPlainDecimal(ZeroEndedText(text), plain))
+        return column.AppendFloat(plain);
+      break;
+    case stDate:
+    case stTimestamp:
+      if (TDateTime read; ReadPlainIsoStamp(text, read)) return AppendDate(column, read);
+      break;
+    case stTime:
+      // The general reader that a time column takes for "YYYY-MM-DD" gives the
+      // same date, or 0; either has no time of day.
+      if (TDateTime read; ReadPlainIsoStamp(text, read))
+        return column.AppendDateTime(TimeOfDay(read));
+      break;
+    default:
+      break;
+  }
   AppendText(column, std::string_view(text, std::strlen(text)));
+}
+
+void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
+  if (kind_ == stDate) read = WholeDays(read);
+  if (read == 0) return column.AppendNull();
+  column.AppendDateTime(read);
 }
 
 void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
@@ -375,12 +498,8 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
     case stBigDecimal:
       return column.AppendFloat(ReadFloat(value));
     case stDate:
-    case stTimestamp: {
-      TDateTime read = ReadDateTime(kind_, value);
-      if (kind_ == stDate) read = WholeDays(read);
-      if (read == 0) return column.AppendNull();
-      return column.AppendDateTime(read);
-    }
+    case stTimestamp:
+      return AppendDate(column, ReadDateTime(kind_, value));
     case stTime:
       return column.AppendDateTime(TimeOfDay(ReadDateTime(stTime, value)));
     case stString:

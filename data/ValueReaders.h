@@ -105,11 +105,16 @@ class ValueReader {
   TZSQLType Kind() const { return kind_; }
 
   // The engine's text (sqlite3_column_text, nullptr for NULL); it counts up
-  // to its first zero byte.
+  // to its first zero byte. The values are those of the readers above; the
+  // common shapes (plain digits, plain decimals, "YYYY-MM-DD HH:MM:SS" and
+  // "YYYY-MM-DD") are read straight from the text without counting it first.
   void Append(ValueColumn& column, const char* text) const;
 
  private:
+  // The counted text read in full.
   void AppendText(ValueColumn& column, std::string_view value) const;
+  // A stDate or stTimestamp value as read (whole days for stDate; 0 is null).
+  void AppendDate(ValueColumn& column, TDateTime read) const;
 
   TZSQLType kind_;
   int64_t field_size_;

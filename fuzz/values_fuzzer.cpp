@@ -1,7 +1,9 @@
 // The value readers and the display texts of every field kind. The input
 // is a declared type, then the cells' texts, all separated by zero bytes;
 // a NULL follows the last cell. The column is set up as the query sets up
-// a result column of that declared type, and every value is read back as
+// a result column of that declared type. Where the per-cell reader has
+// short ways for common text, every stored value must be what the readers
+// of counted text give (a trap otherwise); every value is read back as
 // display text, as text and through every conversion.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "data/ValueReaders.h"
 #include "dataset/Field.h"
 #include "dataset/ValueColumn.h"
+#include "tests/data/counted_reading.h"
 
 namespace {
 
@@ -64,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ValueColumn values(StorageKindOf(column.value_kind));
   for (std::size_t i = 1; i < parts.size(); ++i) reader.Append(values, parts[i].c_str());
   reader.Append(values, nullptr);
+  if (HasShortReading(column.value_kind)) {
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      if (StoredReading(column.value_kind, values, i - 1) !=
+          CountedReading(column.value_kind, parts[i]))
+        __builtin_trap();
+    }
+  }
 
   TField field(nullptr, "F", settings.type);
   field.SetSize(static_cast<int>(settings.size));

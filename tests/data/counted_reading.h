@@ -1,0 +1,78 @@
+// What the per-cell reader must store for a cell's text, worked out with the
+// readers of counted text the way the per-cell reader applies them; for
+// the tests and the values fuzzer, which hold the per-cell reader's short
+// ways for common text against it. Values are compared as 64-bit patterns
+// (a float's bits, so -0.0 is not 0.0); nullopt is a null.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "data/ValueReaders.h"
+#include "dataset/ValueColumn.h"
+
+// True for the kinds whose cells the per-cell reader may read without
+// counting them first.
+inline bool HasShortReading(TZSQLType kind) {
+  switch (kind) {
+    case stBoolean:
+    case stByte:
+    case stShort:
+    case stInteger:
+    case stLong:
+    case stDouble:
+    case stBigDecimal:
+    case stDate:
+    case stTime:
+    case stTimestamp:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// `text` ends where the cell's text ends (at its first zero byte); `kind`
+// is one that HasShortReading.
+inline std::optional<uint64_t> CountedReading(TZSQLType kind, std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  switch (kind) {
+    case stBoolean:
+      return ReadBoolean(text) ? 1 : 0;
+    case stDouble:
+    case stBigDecimal:
+      return std::bit_cast<uint64_t>(ReadFloat(text));
+    case stDate:
+    case stTimestamp: {
+      TDateTime read = ReadDateTime(kind, text);
+      if (kind == stDate) read = WholeDays(read);
+      if (read == 0) return std::nullopt;
+      return std::bit_cast<uint64_t>(read);
+    }
+    case stTime:
+      return std::bit_cast<uint64_t>(TimeOfDay(ReadDateTime(stTime, text)));
+    default:  // the whole numbers
+      return static_cast<uint64_t>(ReadWholeNumber(text));
+  }
+}
+
+// The value stored in `row` of a column of `kind`, in the same terms.
+inline std::optional<uint64_t> StoredReading(TZSQLType kind, const ValueColumn& column,
+                                             size_t row) {
+  if (column.IsNull(row)) return std::nullopt;
+  switch (kind) {
+    case stBoolean:
+      return column.BooleanAt(row) ? 1 : 0;
+    case stDouble:
+    case stBigDecimal:
+      return std::bit_cast<uint64_t>(column.FloatAt(row));
+    case stDate:
+    case stTime:
+    case stTimestamp:
+      return std::bit_cast<uint64_t>(column.DateTimeAt(row));
+    default:
+      return static_cast<uint64_t>(column.IntegerAt(row));
+  }
+}
