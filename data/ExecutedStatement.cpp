@@ -54,11 +54,14 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
     result.values.emplace_back(StorageKindOf(column.value_kind)).SetBudget(budget);
   }
 
+  // A row's texts are fetched first and read after: each stays valid until
+  // the next step, and the engine's calls then run back to back, which
+  // spares them the disturbance of the reading in between.
+  std::vector<const char*> texts(count);
   while (rc == SQLITE_ROW) {
-    for (size_t i = 0; i < count; ++i) {
-      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
-      readers[i].Append(result.values[i], text);
-    }
+    for (size_t i = 0; i < count; ++i)
+      texts[i] = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
+    for (size_t i = 0; i < count; ++i) readers[i].Append(result.values[i], texts[i]);
     rc = result.statement.Step();
     if (!IsStepSuccess(rc)) throw SqliteError(rc);
   }

@@ -139,25 +139,29 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // shape is left to the full reader (false).
 template <typename Text>
 bool ReadPlainDecimal(Text text, double& out) {
-  size_t i = 0;
   const bool negative = !text.EndsAt(0) && text[0] == '-';
-  if (negative) ++i;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int fraction_digits = -1;  // -1 until the "."
+  const size_t first = negative ? 1 : 0;
+  size_t i = first;
+  uint64_t mantissa = 0;  // wraps only past 19 digits, which are refused below
   for (; !text.EndsAt(i); ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      if (++digits > 15) return false;
-      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      if (fraction_digits >= 0) ++fraction_digits;
-    } else if (c == '.' && fraction_digits < 0) {
-      fraction_digits = 0;
-    } else {
-      return false;
-    }
+    const unsigned digit = DecimalDigit(text[i]);
+    if (digit > 9) break;
+    mantissa = mantissa * 10 + digit;
   }
-  if (digits == 0) return false;
+  size_t digits = i - first;
+  size_t fraction_digits = 0;
+  if (!text.EndsAt(i)) {
+    if (text[i] != '.') return false;
+    const size_t fraction = ++i;
+    for (; !text.EndsAt(i); ++i) {
+      const unsigned digit = DecimalDigit(text[i]);
+      if (digit > 9) return false;
+      mantissa = mantissa * 10 + digit;
+    }
+    fraction_digits = i - fraction;
+    digits += fraction_digits;
+  }
+  if (digits == 0 || digits > 15) return false;
   double value = static_cast<double>(mantissa);
   if (fraction_digits > 0) value /= kExactPowersOfTen[fraction_digits];
   out = negative ? -value : value;
@@ -472,6 +476,10 @@ void ValueReader::Append(ValueColumn& column, const char* text) const {
       if (TDateTime read; ReadPlainIsoStamp(text, read))
         return column.AppendDateTime(TimeOfDay(read));
       break;
+    case stString: {
+      const std::string_view value(text, std::strlen(text));
+      return column.AppendText(value.substr(0, Utf8CutLength(value, field_size_)));
+    }
     default:
       break;
   }

@@ -104,6 +104,30 @@ class ValueColumn {
     AppendSlow(kind, value);
   }
 
+  // Copies n >= 1 bytes; the short texts of most cells without a call, by
+  // two overlapping moves that stay within both ends.
+  static void CopyText(char* to, const char* from, size_t n) {
+    const auto pair = [&](auto word) {
+      std::memcpy(&word, from, sizeof word);
+      std::memcpy(to, &word, sizeof word);
+      std::memcpy(&word, from + n - sizeof word, sizeof word);
+      std::memcpy(to + n - sizeof word, &word, sizeof word);
+    };
+    struct Sixteen {
+      uint64_t low, high;
+    };
+    if (n >= 16 && n <= 32) return pair(Sixteen{});
+    if (n >= 8 && n < 16) return pair(uint64_t{});
+    if (n >= 4 && n < 8) return pair(uint32_t{});
+    if (n < 4) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+      return;
+    }
+    std::memcpy(to, from, n);
+  }
+
   void AppendSlow(StorageKind kind, double value);
   void AppendIntegerSlow(int64_t value);
   void AppendBooleanSlow(bool value);
@@ -148,7 +172,7 @@ inline void ValueColumn::AppendText(std::string_view bytes) {
       n <= kLargeText) {
     const uint64_t end = text_end_ + n - cursor_.text_base;
     if (end + cursor_.bias <= cursor_.limit) {
-      std::memcpy(cursor_.text, bytes.data(), n);
+      CopyText(cursor_.text, bytes.data(), n);
       cursor_.text += n;
       cursor_.text_room -= n;
       text_end_ += n;
