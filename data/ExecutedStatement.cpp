@@ -40,7 +40,8 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// The hot loop: one sqlite3_column_text per cell, converted on the spot.
+// The hot loop: one sqlite3_column_text per cell, each row's cells read
+// once the row's texts are fetched.
 void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   const SqliteApi& api = result.statement.Api();
   sqlite3_stmt* stmt = result.statement.Handle();

@@ -14,7 +14,8 @@
 //
 // Cells are not zeroed when allocated (the kernel has just zeroed the fresh
 // pages; zeroing again would touch every byte twice): every row appended
-// writes its cell, a null row a zero, and no cell past the last row is read.
+// writes its cell (a null number a zero, a null text the previous end), and
+// no cell past the last row is read.
 //
 // Values live in chunks of kChunkValues rows; a row's chunk and slot in it
 // come from shifts, so every read is O(1). A chunk is allocated whole when
@@ -29,9 +30,10 @@
 // Blocks start small and double up to one slot. A value never straddles two
 // blocks: when it does not fit into the rest of the current block it starts
 // the next one. A chunk records its first position and, per row, the end of
-// the value relative to it (16 bits while the chunk's texts span less than
-// 64 KiB, widened to 32 bits once they do; a chunk starts at 32 bits when the
-// one before it needed them); the value's start is the end of the
+// the value relative to it (16 bits while the chunk's positions span less
+// than 64 KiB, widened to 32 bits once they do, as when a text moves on to
+// the next block; a chunk starts at 32 bits when the one before it held more
+// than 64 KiB of text); the value's start is the end of the
 // previous row, or the start of the next block when the value did not fit
 // there -- the reader repeats the writer's test, since block capacities never
 // change. Values longer than kLargeText get an allocation of their own; the
@@ -217,11 +219,15 @@ struct ValueColumn::Impl {
       budget->Charge(std::max<size_t>(v.size(), 1) * sizeof(T));
   }
 
+  // Makes a chunk's bit words (cleared) when it has none yet.
+  void MakeBits(MemoryBudget* budget, std::unique_ptr<uint64_t[]>& words) {
+    if (words) return;
+    Charge(budget, kBitWords * sizeof(uint64_t));
+    words = std::make_unique<uint64_t[]>(kBitWords);
+  }
+
   void SetBit(MemoryBudget* budget, std::unique_ptr<uint64_t[]>& words, size_t i) {
-    if (!words) {
-      Charge(budget, kBitWords * sizeof(uint64_t));
-      words = std::make_unique<uint64_t[]>(kBitWords);
-    }
+    MakeBits(budget, words);
     words[i >> 6] |= uint64_t{1} << (i & 63);
   }
 
@@ -462,12 +468,15 @@ void ValueColumn::AppendTextSlow(std::string_view bytes) {
   if (chunk == nullptr) return;
   Impl& impl = *impl_;
   const size_t i = size_ & kChunkMask;
-  // Widened first, so that a failure leaves the column as it was.
+  // Widened first: a failure below leaves the same values, only wider.
   const bool large = bytes.size() > kLargeText;
   const uint64_t stored = large ? sizeof(uint64_t) : bytes.size();
   if (impl.TextStart(text_end_, stored) + stored - chunk->text_base > EndLimit(chunk->width))
     impl.Widen(budget_, StorageKind::Text, *chunk, 4, i);
   if (large) {
+    // The mark's words are made first: once the index is stored, nothing
+    // may fail before the row is counted.
+    impl.MakeBits(budget_, chunk->large);
     Impl::LargeValue value;
     Impl::ChargeGrowth(budget_, impl.large_values);
     impl.Charge(budget_, bytes.size());
@@ -477,7 +486,7 @@ void ValueColumn::AppendTextSlow(std::string_view bytes) {
     const uint64_t index = impl.large_values.size();
     impl.large_values.push_back(std::move(value));
     impl.PutText(budget_, {reinterpret_cast<const char*>(&index), sizeof index}, text_end_);
-    impl.SetBit(budget_, chunk->large, i);
+    impl.SetBit(nullptr, chunk->large, i);
   } else {
     impl.PutText(budget_, bytes, text_end_);
   }

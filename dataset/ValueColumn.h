@@ -1,7 +1,7 @@
 // The values of one field for every record, stored compactly by storage
 // kind: fixed-width numbers in chunks, texts packed end to end, and a null
-// bit per record. Appending never moves what is stored (chunked), so a
-// million-row result grows without copies.
+// bit per record. Appending never moves stored texts or finished chunks
+// (chunked), so a million-row result grows without copies.
 #pragma once
 
 #include <bit>

@@ -52,6 +52,25 @@ TEST(ValueColumnTest, IntegersKeepEveryValueWhileCellsWiden) {
   }
 }
 
+// A chunk's cells start as wide as its first value; narrow values after a
+// wide first one, and a chunk that begins with a null, keep theirs.
+TEST(ValueColumnTest, ChunksThatBeginWithAWideValueOrANull) {
+  const auto value = [](size_t row) -> int64_t {
+    if (row % 4096 == 0) return row / 4096 % 2 == 0 ? kMin64 : kMax64;
+    if (row % 4096 == 1) return -129;
+    return static_cast<int64_t>(row % 7) - 3;
+  };
+  const auto null = [](size_t row) { return row / 4096 == 3 && row % 4096 < 2; };
+  ValueColumn column(StorageKind::Integer);
+  const size_t rows = 5 * 4096;
+  for (size_t row = 0; row < rows; ++row)
+    null(row) ? column.AppendNull() : column.AppendInteger(value(row));
+  for (size_t row = 0; row < rows; ++row) {
+    ASSERT_EQ(column.IsNull(row), null(row)) << row;
+    ASSERT_EQ(column.IntegerAt(row), null(row) ? 0 : value(row)) << row;
+  }
+}
+
 TEST(ValueColumnTest, FloatsAndDateTimesKeepTheirExactBits) {
   const std::vector<double> values = {0.0,
                                       -0.0,
@@ -323,9 +342,13 @@ TEST(ValueColumnTest, AnAppendThatPassedTheBudgetLeavesTheColumnUsable) {
     const char* name;
     size_t failing_row;
     size_t failing_length;
+    uint64_t shortfall;  // the budget's room below what the failing append takes
   };
   // Rows of 100 bytes and a null: the 42nd row finds the first 4 KiB block full.
-  const Case cases[] = {{"chunk start", 4096, 70000}, {"widened, then no block", 41, 100}};
+  // A text over 64 KiB takes its bytes, then the chunk's bits that mark it.
+  const Case cases[] = {{"chunk start", 4096, 70000, 1000},
+                        {"widened, then no block", 41, 100, 1000},
+                        {"a long text's bytes, not its mark", 4096, 70000, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto length = [&](size_t row) { return row == c.failing_row ? c.failing_length : 100; };
@@ -341,8 +364,8 @@ TEST(ValueColumnTest, AnAppendThatPassedTheBudgetLeavesTheColumnUsable) {
     ASSERT_GT(needed, 8192u);  // cells or a widening, then bytes
     probe.SetBudget(nullptr);
 
-    // Room for the chunk's cells or the widening, not for the text's bytes.
-    MemoryBudget budget(held + needed - 1000);
+    // Room for the chunk's cells or the widening, not for all the rest.
+    MemoryBudget budget(held + needed - c.shortfall);
     ValueColumn column(StorageKind::Text);
     column.SetBudget(&budget);
     for (size_t row = 0; row < c.failing_row; ++row)
