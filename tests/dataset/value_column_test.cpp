@@ -52,8 +52,9 @@ TEST(ValueColumnTest, IntegersKeepEveryValueWhileCellsWiden) {
   }
 }
 
-// A chunk's cells start as wide as its first value; narrow values after a
-// wide first one, and a chunk that begins with a null, keep theirs.
+// Chunks that begin with the widest values (their cells made wide at once),
+// with a null, or with narrow values that later widen: every value is kept,
+// the narrow ones after a wide first one included.
 TEST(ValueColumnTest, ChunksThatBeginWithAWideValueOrANull) {
   const auto value = [](size_t row) -> int64_t {
     if (row % 4096 == 0) return row / 4096 % 2 == 0 ? kMin64 : kMax64;
