@@ -76,8 +76,8 @@ class ValueColumn {
     unsigned char* cell = nullptr;  // the next cell (Boolean: the chunk's bits)
     size_t room = 0;
     unsigned step = 0;          // bytes per cell
-    uint64_t bias = 0;          // a value v fits the cell when v + bias <= limit
-    uint64_t limit = 0;         // (unsigned): integers and text ends
+    uint64_t bias = 0;          // an integer v fits the cell when v + bias <= limit
+    uint64_t limit = 0;         // (unsigned); a text end fits when end <= limit
     uint64_t* nulls = nullptr;  // the chunk's null bits, once it has any
     char* text = nullptr;       // the next text byte in the current block
     size_t text_room = 0;       // bytes left in that block
@@ -171,7 +171,7 @@ inline void ValueColumn::AppendText(std::string_view bytes) {
   if (cursor_.room != 0 && kind_ == StorageKind::Text && n != 0 && n <= cursor_.text_room &&
       n <= kLargeText) {
     const uint64_t end = text_end_ + n - cursor_.text_base;
-    if (end + cursor_.bias <= cursor_.limit) {
+    if (end <= cursor_.limit) {  // text ends are unsigned: no bias
       CopyText(cursor_.text, bytes.data(), n);
       cursor_.text += n;
       cursor_.text_room -= n;
