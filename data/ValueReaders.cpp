@@ -39,7 +39,10 @@ class CountedText {
  public:
   explicit CountedText(std::string_view text) : text_(text) {}
   bool EndsAt(size_t i) const { return i == text_.size(); }
-  char operator[](size_t i) const { return text_[i]; }
+  // From the end on a zero byte, as for the zero-ended text: no reader takes
+  // it for a digit, a sign or a point, so a loop over digits needs no second
+  // check for the end.
+  char operator[](size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
 
  private:
   std::string_view text_;
@@ -60,14 +63,10 @@ class ZeroEndedText {
 // full reader (false).
 template <typename Text>
 bool ReadPlainDigits(Text text, int64_t& out) {
-  uint64_t value = 0;
+  uint64_t value = 0;  // wraps only past 19 digits, which are refused below
   size_t i = 0;
-  for (; !text.EndsAt(i); ++i) {
-    const unsigned digit = DecimalDigit(text[i]);
-    if (digit > 9 || i == 18) return false;
-    value = value * 10 + digit;
-  }
-  if (i == 0) return false;
+  for (unsigned digit; (digit = DecimalDigit(text[i])) <= 9; ++i) value = value * 10 + digit;
+  if (i == 0 || i > 18 || !text.EndsAt(i)) return false;
   out = static_cast<int64_t>(value);
   return true;
 }
@@ -139,29 +138,21 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // shape is left to the full reader (false).
 template <typename Text>
 bool ReadPlainDecimal(Text text, double& out) {
-  const bool negative = !text.EndsAt(0) && text[0] == '-';
+  const bool negative = text[0] == '-';
   const size_t first = negative ? 1 : 0;
   size_t i = first;
   uint64_t mantissa = 0;  // wraps only past 19 digits, which are refused below
-  for (; !text.EndsAt(i); ++i) {
-    const unsigned digit = DecimalDigit(text[i]);
-    if (digit > 9) break;
-    mantissa = mantissa * 10 + digit;
-  }
+  unsigned digit;
+  for (; (digit = DecimalDigit(text[i])) <= 9; ++i) mantissa = mantissa * 10 + digit;
   size_t digits = i - first;
   size_t fraction_digits = 0;
-  if (!text.EndsAt(i)) {
-    if (text[i] != '.') return false;
+  if (text[i] == '.') {
     const size_t fraction = ++i;
-    for (; !text.EndsAt(i); ++i) {
-      const unsigned digit = DecimalDigit(text[i]);
-      if (digit > 9) return false;
-      mantissa = mantissa * 10 + digit;
-    }
+    for (; (digit = DecimalDigit(text[i])) <= 9; ++i) mantissa = mantissa * 10 + digit;
     fraction_digits = i - fraction;
     digits += fraction_digits;
   }
-  if (digits == 0 || digits > 15) return false;
+  if (!text.EndsAt(i) || digits == 0 || digits > 15) return false;
   double value = static_cast<double>(mantissa);
   if (fraction_digits > 0) value /= kExactPowersOfTen[fraction_digits];
   out = negative ? -value : value;
@@ -442,49 +433,108 @@ void DecodeBytes(std::string_view text, std::string& out) {
 
 // [SECTION] The per-cell reader
 
-ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
-    : kind_(kind), field_size_(field_size) {}
+namespace {
 
-void ValueReader::Append(ValueColumn& column, const char* text) const {
-  if (text == nullptr || text[0] == '\0') return column.AppendNull();
-  // The common shapes are read straight from the zero-ended text; all else,
-  // and every text value, is counted first and read in full.
-  switch (kind_) {
-    case stBoolean:
-      if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
-        return column.AppendBoolean(plain != 0);  // no word of ReadBoolean starts with a digit
-      break;
-    case stByte:
-    case stShort:
-    case stInteger:
-    case stLong:
-      if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
-        return column.AppendInteger(plain);
-      break;
-    case stDouble:
-    case stBigDecimal:
-      if (double plain; ReadPlainDecimal(ZeroEndedText(text), plain))
-        return column.AppendFloat(plain);
-      break;
-    case stDate:
-    case stTimestamp:
-      if (TDateTime read; ReadPlainIsoStamp(text, read)) return AppendDate(column, read);
-      break;
-    case stTime:
-      // The general reader that a time column takes for "YYYY-MM-DD" gives the
-      // same date, or 0; either has no time of day.
-      if (TDateTime read; ReadPlainIsoStamp(text, read))
-        return column.AppendDateTime(TimeOfDay(read));
-      break;
-    case stString: {
-      const std::string_view value(text, std::strlen(text));
-      return column.AppendText(value.substr(0, Utf8CutLength(value, field_size_)));
-    }
-    default:
-      break;
-  }
-  AppendText(column, std::string_view(text, std::strlen(text)));
+std::string_view Counted(const char* text) {
+  return {text, std::strlen(text)};
 }
+
+}  // namespace
+
+// The common shapes are read straight from the zero-ended text; all else is
+// counted first and read in full by AppendText.
+struct ValueReader::Cells {
+  static bool IsNull(const char* text) { return text == nullptr || text[0] == '\0'; }
+
+  static void Boolean(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
+      return column.AppendBoolean(plain != 0);  // no word of ReadBoolean starts with a digit
+    reader.AppendText(column, Counted(text));
+  }
+
+  static void Whole(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
+      return column.AppendInteger(plain);
+    reader.AppendText(column, Counted(text));
+  }
+
+  static void Decimal(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    if (double plain; ReadPlainDecimal(ZeroEndedText(text), plain))
+      return column.AppendFloat(plain);
+    reader.AppendText(column, Counted(text));
+  }
+
+  static void Stamp(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    if (TDateTime read; ReadPlainIsoStamp(text, read)) return reader.AppendDate(column, read);
+    reader.AppendText(column, Counted(text));
+  }
+
+  static void Time(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    // The general reader that a time column takes for "YYYY-MM-DD" gives the
+    // same date, or 0; either has no time of day.
+    if (TDateTime read; ReadPlainIsoStamp(text, read))
+      return column.AppendDateTime(TimeOfDay(read));
+    reader.AppendText(column, Counted(text));
+  }
+
+  // Cut to the field's size; most texts fit it and need no look at their
+  // bytes.
+  static void String(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    const std::string_view value = Counted(text);
+    const int64_t limit = reader.field_size_;
+    if (limit > 0 && static_cast<uint64_t>(limit) >= value.size()) return column.AppendText(value);
+    column.AppendText(value.substr(0, Utf8CutLength(value, limit)));
+  }
+
+  // Memos and values of no known kind, stored as they stand.
+  static void Plain(const ValueReader&, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    column.AppendText(Counted(text));
+  }
+
+  static void Other(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (IsNull(text)) return column.AppendNull();
+    reader.AppendText(column, Counted(text));
+  }
+
+  static CellReader For(TZSQLType kind) {
+    switch (kind) {
+      case stBoolean:
+        return Boolean;
+      case stByte:
+      case stShort:
+      case stInteger:
+      case stLong:
+        return Whole;
+      case stDouble:
+      case stBigDecimal:
+        return Decimal;
+      case stDate:
+      case stTimestamp:
+        return Stamp;
+      case stTime:
+        return Time;
+      case stString:
+        return String;
+      case stAsciiStream:
+      case stUnknown:
+        return Plain;
+      case stBytes:
+      case stBinaryStream:
+        break;
+    }
+    return Other;
+  }
+};
+
+ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
+    : kind_(kind), field_size_(field_size), read_cell_(Cells::For(kind)) {}
 
 void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
   if (kind_ == stDate) read = WholeDays(read);

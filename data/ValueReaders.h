@@ -108,9 +108,14 @@ class ValueReader {
   // to its first zero byte. The values are those of the readers above; the
   // common shapes (plain digits, plain decimals, "YYYY-MM-DD HH:MM:SS" and
   // "YYYY-MM-DD") are read straight from the text without counting it first.
-  void Append(ValueColumn& column, const char* text) const;
+  void Append(ValueColumn& column, const char* text) const { read_cell_(*this, column, text); }
 
  private:
+  // One reader function per kind, picked once: a cell costs one call and
+  // none of the other kinds' branches.
+  struct Cells;
+  using CellReader = void (*)(const ValueReader&, ValueColumn&, const char*);
+
   // The counted text read in full.
   void AppendText(ValueColumn& column, std::string_view value) const;
   // A stDate or stTimestamp value as read (whole days for stDate; 0 is null).
@@ -118,5 +123,6 @@ class ValueReader {
 
   TZSQLType kind_;
   int64_t field_size_;
+  CellReader read_cell_;
   mutable std::string scratch_;
 };
