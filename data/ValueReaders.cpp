@@ -441,52 +441,64 @@ std::string_view Counted(const char* text) {
 
 }  // namespace
 
+inline void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
+  if (kind_ == stDate) read = WholeDays(read);
+  if (read == 0) return column.AppendNull();
+  column.AppendDateTime(read);
+}
+
 // The common shapes are read straight from the zero-ended text; all else is
 // counted first and read in full by AppendText.
 struct ValueReader::Cells {
-  static bool IsNull(const char* text) { return text == nullptr || text[0] == '\0'; }
+  // The fast readers refuse an empty text, so its null is told apart only
+  // on the way to the full reader.
+  static void Full(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (text[0] == '\0') return column.AppendNull();
+    reader.AppendText(column, Counted(text));
+  }
 
   static void Boolean(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
+    if (text == nullptr) return column.AppendNull();
     if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
       return column.AppendBoolean(plain != 0);  // no word of ReadBoolean starts with a digit
-    reader.AppendText(column, Counted(text));
+    Full(reader, column, text);
   }
 
   static void Whole(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
+    if (text == nullptr) return column.AppendNull();
     if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
       return column.AppendInteger(plain);
-    reader.AppendText(column, Counted(text));
+    Full(reader, column, text);
   }
 
   static void Decimal(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
+    if (text == nullptr) return column.AppendNull();
     if (double plain; ReadPlainDecimal(ZeroEndedText(text), plain))
       return column.AppendFloat(plain);
-    reader.AppendText(column, Counted(text));
+    Full(reader, column, text);
   }
 
   static void Stamp(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
+    if (text == nullptr) return column.AppendNull();
     if (TDateTime read; ReadPlainIsoStamp(text, read)) return reader.AppendDate(column, read);
-    reader.AppendText(column, Counted(text));
+    Full(reader, column, text);
   }
 
   static void Time(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
+    if (text == nullptr) return column.AppendNull();
     // The general reader that a time column takes for "YYYY-MM-DD" gives the
     // same date, or 0; either has no time of day.
     if (TDateTime read; ReadPlainIsoStamp(text, read))
       return column.AppendDateTime(TimeOfDay(read));
-    reader.AppendText(column, Counted(text));
+    Full(reader, column, text);
   }
 
   // Cut to the field's size; most texts fit it and need no look at their
   // bytes.
   static void String(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
+    if (text == nullptr) return column.AppendNull();
     const std::string_view value = Counted(text);
+    if (value.empty()) return column.AppendNull();
     const int64_t limit = reader.field_size_;
     if (limit > 0 && static_cast<uint64_t>(limit) >= value.size()) return column.AppendText(value);
     column.AppendText(value.substr(0, Utf8CutLength(value, limit)));
@@ -494,13 +506,15 @@ struct ValueReader::Cells {
 
   // Memos and values of no known kind, stored as they stand.
   static void Plain(const ValueReader&, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
-    column.AppendText(Counted(text));
+    if (text == nullptr) return column.AppendNull();
+    const std::string_view value = Counted(text);
+    if (value.empty()) return column.AppendNull();
+    column.AppendText(value);
   }
 
   static void Other(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (IsNull(text)) return column.AppendNull();
-    reader.AppendText(column, Counted(text));
+    if (text == nullptr) return column.AppendNull();
+    Full(reader, column, text);
   }
 
   static CellReader For(TZSQLType kind) {
@@ -535,12 +549,6 @@ struct ValueReader::Cells {
 
 ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
     : kind_(kind), field_size_(field_size), read_cell_(Cells::For(kind)) {}
-
-void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
-  if (kind_ == stDate) read = WholeDays(read);
-  if (read == 0) return column.AppendNull();
-  column.AppendDateTime(read);
-}
 
 void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
   if (value.empty()) return column.AppendNull();

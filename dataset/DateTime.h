@@ -30,10 +30,10 @@ constexpr int DaysInMonth(int year, int month) {
 // (years 1..9999) or time (h<24, n<60, s<60, ms<1000). Inline: the reader
 // of cell text encodes a date and a time for every stamp it reads.
 inline bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month))
-    return false;
-  int64_t days = day + kDaysBeforeMonth[IsLeapYear(year) ? 1 : 0][month - 1];
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = IsLeapYear(year);
+  if (day > 28 && day > (month == 2 ? 28 + (leap ? 1 : 0) : kDaysOfMonth[month - 1])) return false;
+  int64_t days = day + kDaysBeforeMonth[leap ? 1 : 0][month - 1];
   const int64_t y = year - 1;
   days += y * 365 + y / 4 - y / 100 + y / 400;
   out = static_cast<double>(days - kDateDelta);

@@ -393,7 +393,7 @@ void ValueColumn::Refill() {
       if (block < impl_->blocks.size()) {
         const Impl::Block& last = impl_->blocks[block];
         cursor_.text = last.bytes.get() + (text_end_ & kSlotMask);
-        cursor_.text_room = last.capacity - (text_end_ & kSlotMask);
+        cursor_.text_room = std::min<size_t>(last.capacity - (text_end_ & kSlotMask), kLargeText);
       }
       break;
     }

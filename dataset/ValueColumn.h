@@ -80,7 +80,8 @@ class ValueColumn {
     uint64_t limit = 0;         // (unsigned); a text end fits when end <= limit
     uint64_t* nulls = nullptr;  // the chunk's null bits, once it has any
     char* text = nullptr;       // the next text byte in the current block
-    size_t text_room = 0;       // bytes left in that block
+    size_t text_room = 0;       // bytes left in that block, at most kLargeText; 0 for
+                                // other kinds, so the text check needs no kind check
     uint64_t text_base = 0;     // the chunk's first text position
   };
 
@@ -168,8 +169,7 @@ inline void ValueColumn::AppendBoolean(bool value) {
 
 inline void ValueColumn::AppendText(std::string_view bytes) {
   const size_t n = bytes.size();
-  if (cursor_.room != 0 && kind_ == StorageKind::Text && n != 0 && n <= cursor_.text_room &&
-      n <= kLargeText) {
+  if (cursor_.room != 0 && n - 1 < cursor_.text_room) {  // 0 wraps, and is not taken
     const uint64_t end = text_end_ + n - cursor_.text_base;
     if (end <= cursor_.limit) {  // text ends are unsigned: no bias
       CopyText(cursor_.text, bytes.data(), n);
