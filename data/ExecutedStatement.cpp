@@ -40,8 +40,7 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// The hot loop: one sqlite3_column_text per cell, each row's cells read
-// once the row's texts are fetched.
+// The hot loop: one sqlite3_column_text per cell, in order.
 void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   const SqliteApi& api = result.statement.Api();
   sqlite3_stmt* stmt = result.statement.Handle();
@@ -55,14 +54,13 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
     result.values.emplace_back(StorageKindOf(column.value_kind)).SetBudget(budget);
   }
 
-  // A row's texts are fetched first and read after: each stays valid until
-  // the next step, and the engine's calls then run back to back, which
-  // spares them the disturbance of the reading in between.
-  std::vector<const char*> texts(count);
+  // Each text is read as soon as it is fetched, while the engine's copy is
+  // fresh; fetching a row first and reading it after measured slower.
   while (rc == SQLITE_ROW) {
-    for (size_t i = 0; i < count; ++i)
-      texts[i] = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
-    for (size_t i = 0; i < count; ++i) readers[i].Append(result.values[i], texts[i]);
+    for (size_t i = 0; i < count; ++i) {
+      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
+      readers[i].Append(result.values[i], text);
+    }
     rc = result.statement.Step();
     if (!IsStepSuccess(rc)) throw SqliteError(rc);
   }
