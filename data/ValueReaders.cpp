@@ -153,7 +153,7 @@ bool ReadPlainDecimal(Text text, double& out) {
     digits += fraction_digits;
   }
   if (!text.EndsAt(i) || digits == 0 || digits > 15) return false;
-  double value = static_cast<double>(mantissa);
+  double value = static_cast<double>(static_cast<int64_t>(mantissa));  // below 2^53 here
   if (fraction_digits > 0) value /= kExactPowersOfTen[fraction_digits];
   out = negative ? -value : value;
   return true;

@@ -107,7 +107,7 @@ class ValueColumn {
 
   // Copies n >= 1 bytes; the short texts of most cells without a call, by
   // two overlapping moves that stay within both ends.
-  static void CopyText(char* to, const char* from, size_t n) {
+  [[gnu::always_inline]] static void CopyText(char* to, const char* from, size_t n) {
     const auto pair = [&](auto word) {
       std::memcpy(&word, from, sizeof word);
       std::memcpy(to, &word, sizeof word);
