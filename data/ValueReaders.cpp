@@ -249,7 +249,7 @@ bool ReadTwoDigits(const char* text, int& value) {
 // exactly what ReadIsoDateTime gives. Any other text is left to the full
 // reader (false). No byte past the zero is read: every check stops at the
 // first byte that is not the one expected.
-bool ReadPlainIsoStamp(const char* text, TDateTime& out) {
+[[gnu::always_inline]] inline bool ReadPlainIsoStamp(const char* text, TDateTime& out) {
   int century, year, month, day;
   if (!(ReadTwoDigits(text, century) && ReadTwoDigits(text + 2, year) && text[4] == '-' &&
         ReadTwoDigits(text + 5, month) && text[7] == '-' && ReadTwoDigits(text + 8, day)))
@@ -451,8 +451,10 @@ inline void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
 // counted first and read in full by AppendText.
 struct ValueReader::Cells {
   // The fast readers refuse an empty text, so its null is told apart only
-  // on the way to the full reader.
-  static void Full(const ValueReader& reader, ValueColumn& column, const char* text) {
+  // on the way to the full reader. Out of line, and reached by tail calls
+  // only: the readers' fast paths then keep everything in registers.
+  [[gnu::noinline]] static void Full(const ValueReader& reader, ValueColumn& column,
+                                     const char* text) {
     if (text[0] == '\0') return column.AppendNull();
     reader.AppendText(column, Counted(text));
   }
