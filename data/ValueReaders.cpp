@@ -220,14 +220,15 @@ TDateTime JoinDateAndTime(TDateTime date, TDateTime time) {
 
 // The date of the ISO layout's fields: made when all three are non-zero and
 // valid, 0 otherwise.
-TDateTime IsoDate(int year, int month, int day) {
+[[gnu::always_inline]] inline TDateTime IsoDate(int year, int month, int day) {
   TDateTime date = 0;
   if (year != 0 && month != 0 && day != 0) TryEncodeDate(year, month, day, date);
   return date;
 }
 
 // The ISO layout's time joined to its date; an invalid time adds nothing.
-TDateTime WithIsoTime(TDateTime date, int hour, int minute, int second, int msec) {
+[[gnu::always_inline]] inline TDateTime WithIsoTime(TDateTime date, int hour, int minute,
+                                                    int second, int msec) {
   TDateTime time;
   if (TryEncodeTime(hour, minute, second, msec, time)) return JoinDateAndTime(date, time);
   return date;
@@ -480,9 +481,19 @@ struct ValueReader::Cells {
     Full(reader, column, text);
   }
 
-  static void Stamp(const ValueReader& reader, ValueColumn& column, const char* text) {
+  static void Date(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
     if (TDateTime read; ReadPlainIsoStamp(text, read)) return reader.AppendDate(column, read);
+    Full(reader, column, text);
+  }
+
+  // As Date without the cut to whole days, which costs a call.
+  static void Timestamp(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (text == nullptr) return column.AppendNull();
+    if (TDateTime read; ReadPlainIsoStamp(text, read)) {
+      if (read == 0) return column.AppendNull();
+      return column.AppendDateTime(read);
+    }
     Full(reader, column, text);
   }
 
@@ -532,8 +543,9 @@ struct ValueReader::Cells {
       case stBigDecimal:
         return Decimal;
       case stDate:
+        return Date;
       case stTimestamp:
-        return Stamp;
+        return Timestamp;
       case stTime:
         return Time;
       case stString:

@@ -29,7 +29,7 @@ constexpr int DaysInMonth(int year, int month) {
 // False (and out untouched) when the fields do not form a valid date
 // (years 1..9999) or time (h<24, n<60, s<60, ms<1000). Inline: the reader
 // of cell text encodes a date and a time for every stamp it reads.
-inline bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
+[[gnu::always_inline]] inline bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
   const bool leap = IsLeapYear(year);
   if (day > 28 && day > (month == 2 ? 28 + (leap ? 1 : 0) : kDaysOfMonth[month - 1])) return false;
@@ -40,7 +40,8 @@ inline bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
   return true;
 }
 
-inline bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& out) {
+[[gnu::always_inline]] inline bool TryEncodeTime(int hour, int minute, int second, int msec,
+                                                 TDateTime& out) {
   if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60 ||
       msec < 0 || msec >= 1000)
     return false;
