@@ -10,6 +10,7 @@
 // where the memory growth is the larger of the heap's growth and the
 // resident set's (large text blocks are mapped outside the heap).
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -70,10 +71,20 @@ void Exec(TZConnection& connection, const std::string& sql) {
 
 // Both clocks: wall time is what a user waits; the thread's CPU time is
 // the work done, and stays comparable while other processes share the
-// machine. The ratio is taken on CPU time.
+// machine. The ratio is taken on CPU time. Its system part is shown apart:
+// most of it is the kernel zeroing the result's fresh memory, whose cost
+// depends on the machine (far more under a hypervisor that takes freed
+// memory back) more than on the program.
 struct Times {
-  double wall = 1e9, cpu = 1e9;
+  double wall = 1e9, cpu = 1e9, system = 1e9;
 };
+
+double ThreadSystemSeconds() {
+  rusage usage;
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
+}
 
 double Now(clockid_t clock) {
   timespec t;
@@ -84,13 +95,16 @@ double Now(clockid_t clock) {
 template <typename Work>
 Times Measure(Work work) {
   const double wall = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_THREAD_CPUTIME_ID);
+  const double system = ThreadSystemSeconds();
   work();
-  return {Now(CLOCK_MONOTONIC) - wall, Now(CLOCK_THREAD_CPUTIME_ID) - cpu};
+  return {Now(CLOCK_MONOTONIC) - wall, Now(CLOCK_THREAD_CPUTIME_ID) - cpu,
+          ThreadSystemSeconds() - system};
 }
 
 void KeepBest(Times& best, const Times& sample) {
   best.wall = std::min(best.wall, sample.wall);
   best.cpu = std::min(best.cpu, sample.cpu);
+  best.system = std::min(best.system, sample.system);
 }
 
 volatile unsigned g_floor_sink = 0;
@@ -207,7 +221,7 @@ int main(int argc, char** argv) {
     // the best open over the best floor can come from different speeds and
     // mislead either way.
     Times floor, open;
-    std::vector<double> pair_ratios;
+    std::vector<double> pair_ratios, user_ratios;
     for (int run = 0; run < kRuns; ++run) {
       Times f, o;
       if (run % 2 == 0) f = Measure([&] { ReadFloor(*connection); });
@@ -217,8 +231,10 @@ int main(int argc, char** argv) {
       KeepBest(floor, f);
       KeepBest(open, o);
       pair_ratios.push_back(o.cpu / f.cpu);
+      user_ratios.push_back((o.cpu - o.system) / (f.cpu - f.system));
     }
     std::sort(pair_ratios.begin(), pair_ratios.end());
+    std::sort(user_ratios.begin(), user_ratios.end());
 
     malloc_trim(0);
     const size_t heap_before = HeapInUse();
@@ -231,14 +247,18 @@ int main(int argc, char** argv) {
 
     std::printf("rows %lld, columns 10, text bytes %zu\n", static_cast<long long>(records),
                 text_bytes);
-    std::printf("best of %d: floor %.3f s cpu, %.3f s wall; open %.3f s cpu, %.3f s wall\n", kRuns,
-                floor.cpu, floor.wall, open.cpu, open.wall);
+    std::printf(
+        "best of %d: floor %.3f s cpu (%.3f s system), %.3f s wall; open %.3f s cpu (%.3f s "
+        "system), %.3f s wall\n",
+        kRuns, floor.cpu, floor.system, floor.wall, open.cpu, open.system, open.wall);
     std::printf("best-of wall-clock ratio %.3f; cpu ratios of the pairs, sorted:",
                 open.wall / floor.wall);
     for (double ratio : pair_ratios) std::printf(" %.3f", ratio);
     std::printf("\n");
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
     std::printf("best open over best floor %.3f (cpu)\n", open.cpu / floor.cpu);
+    std::printf("user-time ratio, median of the pairs %.3f (without the system part)\n",
+                user_ratios[user_ratios.size() / 2]);
     std::printf("open_vs_floor %.3f\n", pair_ratios[pair_ratios.size() / 2]);
     std::printf("memory_vs_text %.3f\n",
                 static_cast<double>(std::max(heap_growth, rss_growth)) / text_bytes);
