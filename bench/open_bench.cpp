@@ -72,9 +72,11 @@ void Exec(TZConnection& connection, const std::string& sql) {
 // Both clocks: wall time is what a user waits; the thread's CPU time is
 // the work done, and stays comparable while other processes share the
 // machine. The ratio is taken on CPU time. Its system part is shown apart:
-// most of it is the kernel zeroing the result's fresh memory, whose cost
-// depends on the machine (far more under a hypervisor that takes freed
-// memory back) more than on the program.
+// what the open spends there beyond the floor's file reads is mostly the
+// kernel zeroing the result's fresh memory, whose cost depends on the
+// machine (far more under a hypervisor that takes freed memory back) more
+// than on the program. Kernels that count CPU time by timer ticks give the
+// system part as a sampled estimate.
 struct Times {
   double wall = 1e9, cpu = 1e9, system = 1e9;
 };
@@ -101,10 +103,14 @@ Times Measure(Work work) {
           ThreadSystemSeconds() - system};
 }
 
+// The best wall time, and the CPU time of the run with the least of it
+// together with that run's system part.
 void KeepBest(Times& best, const Times& sample) {
   best.wall = std::min(best.wall, sample.wall);
-  best.cpu = std::min(best.cpu, sample.cpu);
-  best.system = std::min(best.system, sample.system);
+  if (sample.cpu < best.cpu) {
+    best.cpu = sample.cpu;
+    best.system = sample.system;
+  }
 }
 
 volatile unsigned g_floor_sink = 0;

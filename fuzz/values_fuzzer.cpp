@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const ValueReader reader(column.value_kind, FieldSizeOf(column.value_kind, column.size));
   ValueColumn values(StorageKindOf(column.value_kind));
-  for (std::size_t i = 1; i < parts.size(); ++i) reader.Append(values, parts[i].c_str());
+  for (std::size_t i = 1; i < parts.size(); ++i) reader.Append(values, EngineText(parts[i]).get());
   reader.Append(values, nullptr);
   if (HasShortReading(column.value_kind)) {
     for (std::size_t i = 1; i < parts.size(); ++i) {

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -75,4 +77,15 @@ inline std::optional<uint64_t> StoredReading(TZSQLType kind, const ValueColumn& 
     default:
       return static_cast<uint64_t>(column.IntegerAt(row));
   }
+}
+
+// `text` and a closing zero byte in a buffer of exactly that size, as the
+// engine hands a cell over: a read past the zero leaves the allocation,
+// where the address sanitizer sees it (a std::string's own short buffer
+// would hide it).
+inline std::unique_ptr<char[]> EngineText(std::string_view text) {
+  auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+  std::memcpy(copy.get(), text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
 }

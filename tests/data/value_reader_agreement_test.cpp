@@ -83,7 +83,7 @@ TEST(ValueReaderAgreementTest, EveryStoredValueIsWhatTheCountedReadersGive) {
     ASSERT_TRUE(HasShortReading(kind));
     const ValueReader reader(kind, 0);
     ValueColumn column(StorageKindOf(kind));
-    for (const std::string& text : texts) reader.Append(column, text.c_str());
+    for (const std::string& text : texts) reader.Append(column, EngineText(text).get());
     ASSERT_EQ(column.Size(), texts.size());
     for (size_t row = 0; row < texts.size(); ++row) {
       const std::string_view text = texts[row].c_str();  // up to the first zero byte
