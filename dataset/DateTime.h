@@ -32,7 +32,7 @@ constexpr int DaysInMonth(int year, int month) {
 [[gnu::always_inline]] inline bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
   const bool leap = IsLeapYear(year);
-  if (day > 28 && day > (month == 2 ? 28 + (leap ? 1 : 0) : kDaysOfMonth[month - 1])) return false;
+  if (day > 28 && day > DaysInMonth(year, month)) return false;  // no month is shorter
   int64_t days = day + kDaysBeforeMonth[leap ? 1 : 0][month - 1];
   const int64_t y = year - 1;
   days += y * 365 + y / 4 - y / 100 + y / 400;
