@@ -199,10 +199,12 @@ int main(int argc, char** argv) {
       Exec(*connection, "COMMIT");
     }
 
-    // Warm-up: the file in the page cache, the description kept.
+    // Warm-up: the file in the page cache, the description kept. The first
+    // open is what a user's first press costs: every page it stores to is
+    // new to the process, where later opens get the cells' heap back.
     const size_t text_bytes = TextBytes(*connection);
     ReadFloor(*connection);
-    query->Open();
+    const Times first_open = Measure([&] { query->Open(); });
     query->Close();
 
     // For profiling one side alone: OPEN_BENCH_OPENS_ONLY=<n> runs n opens,
@@ -263,6 +265,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("heap growth %zu bytes, resident growth %zu bytes\n", heap_growth, rss_growth);
     std::printf("best open over best floor %.3f (cpu)\n", open.cpu / floor.cpu);
+    std::printf("first open of the process %.3f s cpu (%.3f s system), over best floor %.3f\n",
+                first_open.cpu, first_open.system, first_open.cpu / floor.cpu);
     std::printf("user-time ratio, median of the pairs %.3f (without the system part)\n",
                 user_ratios[user_ratios.size() / 2]);
     std::printf("open_vs_floor %.3f\n", pair_ratios[pair_ratios.size() / 2]);
