@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Exceptions.h"
+#include "data/SpecialFile.h"
 #include "data/SqliteErrors.h"
 
 namespace {
@@ -44,6 +45,10 @@ void TZConnection::Connect() {
     throw Exception("No database driver serves the protocol \"" + protocol_ + "\".");
 
   const SqliteApi& api = SqliteLibrary::Load(SqliteLibrary::CandidateNames(library_location_));
+
+  // Refused with the error the engine gives for a name it cannot open as a
+  // database (a folder, a socket), before the engine could block on it.
+  if (NamesSpecialFile(database_)) throw SqliteError(SQLITE_CANTOPEN);
 
   sqlite3* opened = nullptr;
   const int rc = api.open(database_.c_str(), &opened);

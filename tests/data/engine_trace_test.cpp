@@ -3,7 +3,13 @@
 // calls), and faults the real engine cannot be made to show on demand.
 // Every case loads the shim, so this program never loads another library.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +287,86 @@ TEST_F(EngineTraceTest, WithoutMetadataNoDescriptionIsAskedFor) {
   query->Open();
   EXPECT_FALSE(Contains(Log(), std::string("prepare ") + kDescribe));
   EXPECT_TRUE(query->Fields()[0]->ReadOnly());
+}
+
+// What the name "Kivra.sq3" can be in the folder. A name that is not a
+// regular file or a folder never reaches the engine: opening a pipe
+// without a writer, or some devices, would wait for good.
+enum class NameKind { kMissing, kFolder, kPipe, kSocket, kLinkToZeroDevice };
+
+void MakeName(NameKind kind, const std::string& path) {
+  namespace fs = std::filesystem;
+  switch (kind) {
+    case NameKind::kMissing:
+      return;
+    case NameKind::kFolder:
+      fs::create_directory(path);
+      return;
+    case NameKind::kPipe:
+      ASSERT_EQ(mkfifo(path.c_str(), 0444), 0) << std::strerror(errno);
+      return;
+    case NameKind::kSocket: {
+      // Bound, then closed: the name stays behind as a socket file.
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      ASSERT_GE(fd, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof address.sun_path);
+      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+      ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+          << std::strerror(errno);
+      close(fd);
+      return;
+    }
+    case NameKind::kLinkToZeroDevice:
+      fs::create_symlink("/dev/zero", path);
+      return;
+  }
+}
+
+TEST_F(EngineTraceTest, WhatTheNameIsDecidesWhetherTheEngineOpensIt) {
+  struct Case {
+    const char* what;
+    NameKind kind;
+    // The engine calls, "<path>" standing for the database's path.
+    std::vector<std::string> calls;
+    const char* error;
+  };
+  const std::vector<std::string> connects_then_fails_at_prepare = {
+      "open <path>", "exec PRAGMA encoding = 'UTF-8'", "exec PRAGMA show_datatypes = ON",
+      "prepare SELECT * FROM bauteil"};
+  const Case cases[] = {
+      // The engine creates a missing file; the table is missing then.
+      {"missing file", NameKind::kMissing, connects_then_fails_at_prepare,
+       "SQL Error: SQL logic error or missing database"},
+      {"folder",
+       NameKind::kFolder,
+       {"open <path>", "close -> 0"},
+       "SQL Error: unable to open database file"},
+      {"pipe", NameKind::kPipe, {}, "SQL Error: unable to open database file"},
+      {"socket", NameKind::kSocket, {}, "SQL Error: unable to open database file"},
+      {"link to /dev/zero",
+       NameKind::kLinkToZeroDevice,
+       {},
+       "SQL Error: unable to open database file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    const std::string name = folder.file("Kivra.sq3");
+    MakeName(c.kind, name);
+    connection->SetDatabase(name);
+    shim().reset();
+    EXPECT_EQ(ErrorOf([&] { query->Open(); }), c.error);
+    std::vector<std::string> expected = c.calls;
+    for (std::string& call : expected)
+      if (call == "open <path>") call = "open " + name;
+    EXPECT_EQ(Log(), expected);
+    // Only the created file's connection stays, as after any failed prepare.
+    EXPECT_EQ(connection->Connected(), c.kind == NameKind::kMissing);
+    EXPECT_FALSE(query->Active());
+    connection->Disconnect();
+  }
 }
 
 TEST_F(EngineTraceTest, AMissingTableFailsAtPrepareWithoutAStatementToFinalize) {

@@ -5,14 +5,20 @@
 // it waits for; none is a fixed pause.
 //
 // With PARTSVIEW_SCREENSHOT_DIR set, the screenshots are kept there.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,18 +50,33 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Who runs the program: the test's own user, or one that is surely not
+// root (nobody, when the test runs as root), for whom file modes hold.
+enum class User { kSame, kNotRoot };
+
 // The running program: started in `folder`, its standard output and error
 // kept in files there.
 class Program {
  public:
-  Program(const std::string& executable, const fs::path& folder, const char* display = nullptr)
+  Program(const std::string& executable, const fs::path& folder, const char* display = nullptr,
+          User user = User::kSame)
       : folder_(folder) {
+    const passwd* nobody = user == User::kNotRoot && geteuid() == 0 ? getpwnam("nobody") : nullptr;
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(120);
       std::freopen("stdout.txt", "w", stdout);
       std::freopen("stderr.txt", "w", stderr);
       if (display != nullptr) setenv("DISPLAY", display, 1);
+      if (nobody != nullptr) {
+        setenv("HOME", folder.c_str(), 1);
+        // The X server's key, where the test left a copy this user may read.
+        if (access("Xauthority", F_OK) == 0)
+          setenv("XAUTHORITY", (folder / "Xauthority").c_str(), 1);
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+            setuid(nobody->pw_uid) != 0)
+          _exit(122);
+      }
       execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
       _exit(121);
     }
@@ -358,6 +379,59 @@ TEST_F(PartsviewTest, MissingDescriptionOkExits217CancelExits0) {
         << out;
     EXPECT_NE(out.find("TApplication.HandleException Form resource TForm1 not found."),
               std::string::npos);
+  }
+}
+
+// Makes "Kivra.sq3" in `folder` a pipe only its owner may read (so a
+// writer never comes), a socket, or a link to a device.
+void MakeSpecialName(const std::string& what, const fs::path& folder) {
+  const std::string name = (folder / "Kivra.sq3").string();
+  if (what == "pipe") {
+    ASSERT_EQ(mkfifo(name.c_str(), 0444), 0) << std::strerror(errno);
+  } else if (what == "socket") {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  } else {
+    fs::create_symlink(what, name);
+  }
+}
+
+// The program as a user without write access to what the name leads to,
+// where the engine's open of a pipe would wait for a writer for good: it
+// must end in the dialog at once and close normally after it.
+TEST_F(PartsviewTest, ANameThatIsNoFileEndsInTheDialogAndTheWindowStillCloses) {
+  // The other user must reach the folder, the program and the X server.
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  const fs::path executable = folder / "partsview";
+  fs::copy_file(PV_PARTSVIEW, executable);
+  if (const char* authority = std::getenv("XAUTHORITY")) {
+    fs::copy_file(authority, folder / "Xauthority");
+    fs::permissions(folder / "Xauthority", fs::perms::others_read, fs::perm_options::add);
+  }
+  for (const std::string what : {"pipe", "socket", "/dev/zero"}) {
+    SCOPED_TRACE(what);
+    fs::remove(folder / "Kivra.sq3");
+    MakeSpecialName(what, folder);
+    Program program(executable, folder, nullptr, User::kNotRoot);
+    const std::string window = WaitForWindow(program.Pid(), "Form1");
+    ASSERT_FALSE(window.empty()) << program.Stderr();
+    PressButton1(window);
+    // Before the check, the pipe's press never came back.
+    const std::string dialog = WaitForWindow(program.Pid(), "partsview");
+    ASSERT_FALSE(dialog.empty()) << "the press did not come back";
+    EXPECT_NE(program.Stdout().find(
+                  "TApplication.HandleException SQL Error: unable to open database file\n"),
+              std::string::npos)
+        << program.Stdout();
+    AnswerDialog(dialog, "Return");
+    EXPECT_TRUE(WaitForWindowGone(program.Pid(), "partsview"));
+    Shell(std::string(PV_SEND_CLOSE) + " " + window);
+    EXPECT_EQ(program.Wait(), 0);
   }
 }
 
