@@ -11,7 +11,7 @@ packages=(
   libgtk2.0-dev
   xvfb xauth xdotool x11-utils imagemagick
   dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi
-  dpkg-dev file lintian desktop-file-utils appstream man-db
+  dpkg-dev devscripts file lintian desktop-file-utils appstream man-db
 )
 missing=()
 for p in "${packages[@]}"; do

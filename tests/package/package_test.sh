@@ -108,6 +108,37 @@ step_checks() {
   echo "--- lintian"
   # Errors fail the test; warnings are shown.
   lintian --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
+  # Informational tags too: none of the hardening ones may show.
+  lintian --tag-display-limit 0 --display-info "$deb" | grep 'hardening-' &&
+    fail "lintian finds the program unhardened"
+  echo "--- hardening-check"
+  local report
+  report=$(hardening-check "$root/usr/bin/partsview")
+  echo "$report"
+  local property
+  for property in "Position Independent Executable: yes" "Stack protected: yes" \
+      "Fortify Source functions: yes" "Read-only relocations: yes" "Immediate binding: yes"; do
+    grep -qF "$property" <<<"$report" || fail "hardening-check: not \"$property\""
+  done
+  # Stack clash probes show only in functions whose frame passes a page,
+  # and the program has none; control flow marking reaches the program only
+  # when every object linked carries it, and the C library's start files do
+  # not on every system (Debian 12). Where hardening-check cannot tell,
+  # the compiler's own record in the unstripped program must show the flag.
+  local producer
+  producer=$(readelf --debug-dump=info "$PV_INSTALLED_PARTSVIEW" | grep -m1 'DW_AT_producer')
+  for flag in -fstack-clash-protection -fcf-protection; do
+    grep -qF -- "$flag" <<<"$producer" || fail "the packaged program was built without $flag"
+  done
+  grep -qF "Stack clash protection: yes" <<<"$report" ||
+    grep -qF "Stack clash protection: unknown, no -fstack-clash-protection instructions found" \
+      <<<"$report" || fail "hardening-check: stack clash protection"
+  if ! grep -qF "Control flow integrity: yes" <<<"$report"; then
+    local start_file
+    start_file=$(gcc -print-file-name=Scrt1.o)
+    readelf -n "$start_file" | grep -q 'x86 feature: IBT, SHSTK' &&
+      fail "hardening-check: no control flow integrity, though $start_file carries the marking"
+  fi
   echo "--- desktop-file-validate"
   desktop-file-validate "$root/usr/share/applications/partsview.desktop" || fail "desktop entry"
   echo "--- appstreamcli validate"
