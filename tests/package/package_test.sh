@@ -148,10 +148,28 @@ step_checks() {
   local page
   page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/partsview.1.gz" 2>"$root/man.err")
   [ -s "$root/man.err" ] && { cat "$root/man.err"; fail "man warns"; }
+  # What the grid shows and where the database is read, as the user meets it.
   for text in "partsview - show the parts table" "Kivra.sq3" "EXIT STATUS" "217" \
-      "OPTIONS" "sqlite3 Kivra.sq3" "FILES"; do
+      "OPTIONS" "sqlite3 Kivra.sq3" "FILES" "THE DATABASE FILE" "~/Kivra.sq3" \
+      "SQL Error: SQL logic error or missing database." "SQL Error: disk I/O error." \
+      "WHAT THE GRID SHOWS" "(MEMO)" "(memo)" "(blob)" "17-5-13" "19.99 shows as 20" \
+      "greyed"; do
     grep -qF -- "$text" <<<"$page" || fail "manual page lacks \"$text\""
   done
+
+  echo "--- licence"
+  # The package's copyright file grants the licence of LICENSE, word for word.
+  local copyright=$root/usr/share/doc/partsview/copyright
+  grep -qx 'Copyright: 2026 The partsview authors' "$copyright" || fail "copyright holder"
+  local granted
+  # The text of the stand-alone License paragraph, its continuation lines
+  # unfolded (a lone "." is an empty line).
+  granted=$(awk 'text { print } /^License: Expat$/ && previous == "" { text = 1 } { previous = $0 }' \
+    "$copyright" | sed 's/^ //; s/^\.$//')
+  expect_text "licence text in the copyright file" \
+    "$(sed -n '/^Permission is hereby granted/,$p' "$here/../../LICENSE")" "$granted"
+  grep -qF '<project_license>MIT</project_license>' \
+    "$root"/usr/share/metainfo/org.example.partsview.metainfo.xml || fail "metadata licence"
 }
 
 # The installed program under a system view of its own: the package's /usr
