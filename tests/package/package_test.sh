@@ -151,7 +151,7 @@ step_checks() {
   # What the grid shows and where the database is read, as the user meets it.
   for text in "partsview - show the parts table" "Kivra.sq3" "EXIT STATUS" "217" \
       "OPTIONS" "sqlite3 Kivra.sq3" "FILES" "THE DATABASE FILE" "~/Kivra.sq3" \
-      "SQL Error: SQL logic error or missing database." "SQL Error: disk I/O error." \
+      "SQL Error: SQL logic error or missing database." "SQL Error: unable to open database file." \
       "WHAT THE GRID SHOWS" "(MEMO)" "(memo)" "(blob)" "17-5-13" "19.99 shows as 20" \
       "greyed"; do
     grep -qF -- "$text" <<<"$page" || fail "manual page lacks \"$text\""
