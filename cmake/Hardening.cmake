@@ -56,10 +56,9 @@ list(REMOVE_DUPLICATES _pv_hardening_compile)
 add_compile_options(${_pv_hardening_compile}
                     "$<$<NOT:$<CONFIG:Debug>>:${_pv_hardening_preprocess}>")
 add_link_options(${_pv_hardening_link})
-# Position independent executables, as the toolchain's default may not be.
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-include(CheckPIESupported)
-check_pie_supported()
+# Position independent executables are Debian's compiler default; CMake's
+# own switch would build the libraries with -fPIC, which keeps the compiler
+# from inlining their global functions.
 
 message(STATUS "Hardening: ${_pv_hardening_compile} ${_pv_hardening_preprocess} "
                "${_pv_hardening_link}")
