@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   locales
   libgtk2.0-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick xsettingsd
   dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )
