@@ -10,7 +10,7 @@ packages=(
   locales
   libgtk2.0-dev
   xvfb xauth xdotool x11-utils imagemagick xsettingsd
-  dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi
+  dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi orca
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 missing=()
