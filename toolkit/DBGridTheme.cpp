@@ -71,6 +71,7 @@ GtkStyle* GridMarkStyle::For(GtkStyle* style, const GridPalette& palette, GdkWin
   if (kept) return copy_ != nullptr ? copy_ : style;
 
   Release();
+  if (window == nullptr) return style;  // not realized: nothing to attach to
   source_ = GTK_STYLE(g_object_ref(style));
   window_ = window;
   for (int i = 0; i < 4; ++i) colours_[i] = colours[i];
