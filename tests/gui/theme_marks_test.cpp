@@ -290,6 +290,30 @@ TEST_P(ThemeMarksTest, MarksLinesAndTextsStandOut) {
   const GridGeometry g = logic().Geometry();
   ExpectReadableTexts(shot, "first cell current");
 
+  // The theme's own text colours stay wherever they pass; only the white
+  // text this inverse theme leaves on its yellow selection gives way, to
+  // the theme's own label colour there.
+  {
+    GtkStyle* style = gtk_widget_get_style(cells());
+    const auto rgb = [](const GdkColor& c) {
+      return GridRgb{c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
+    };
+    const GridRgb own = rgb(style->text[GTK_STATE_SELECTED]);
+    const bool own_passes =
+        ContrastRatio(own, rgb(style->base[GTK_STATE_SELECTED])) >= kTextContrast;
+    EXPECT_EQ(own_passes, std::string(look.theme) != "contrast_white_on_black");
+    const GridRgb wanted = own_passes ? own : rgb(style->fg[GTK_STATE_SELECTED]);
+    const auto shows = [&](const Box& area, const GridRgb& colour) {
+      for (int y = area.y0; y <= area.y1; ++y)
+        for (int x = area.x0; x <= area.x1; ++x)
+          if (ContrastRatio(At(shot, x, y), colour) < 1.05) return true;
+      return false;
+    };
+    EXPECT_TRUE(shows(Inner(Cell(0, 0)), wanted)) << "the current cell's text colour";
+    EXPECT_TRUE(shows(Inner(Cell(1, 0)), rgb(style->text[GTK_STATE_NORMAL])))
+        << "the theme's text colour";
+  }
+
   // The triangle on the current record's indicator cell.
   {
     const int y = g.RowTop(0);
