@@ -9,8 +9,8 @@ packages=(
   libsqlite3-dev sqlite3
   locales
   libgtk2.0-dev
-  xvfb xauth xdotool x11-utils imagemagick
-  dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi
+  xvfb xauth xdotool x11-utils imagemagick xsettingsd
+  dbus dbus-x11 at-spi2-core libatk-adaptor libgail-common python3-pyatspi orca
   dpkg-dev devscripts file lintian desktop-file-utils appstream man-db
 )
 missing=()

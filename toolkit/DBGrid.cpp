@@ -15,6 +15,7 @@
 #include "core/Exceptions.h"
 #include "grid/DrawableText.h"
 #include "toolkit/DBGridPainter.h"
+#include "toolkit/DBGridTheme.h"
 #include "toolkit/EventDelivery.h"
 #include "toolkit/GObjectPtr.h"
 #include "toolkit/GridKeyMap.h"
@@ -23,10 +24,6 @@ namespace {
 
 // Room above and below a line of text in a row.
 constexpr int kRowPadding = 6;
-
-GridRgb Rgb(const GdkColor& c) {
-  return {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
-}
 
 GtkAdjustment* AdjustmentOf(GtkWidget* range) {
   return gtk_range_get_adjustment(GTK_RANGE(range));
@@ -244,19 +241,8 @@ void TDBGrid::EndThumbDrag() {
 void TDBGrid::Paint(GdkDrawable* drawable, const GdkRectangle& area) {
   if (cells_ == nullptr) return;
   GtkStyle* style = gtk_widget_get_style(cells_);
-  GridPalette palette;
-  palette.background =
-      Rgb(color_ == "clBtnFace" ? style->bg[GTK_STATE_NORMAL] : style->base[GTK_STATE_NORMAL]);
-  palette.cell = palette.background;
-  palette.text = Rgb(style->text[GTK_STATE_NORMAL]);
-  palette.fixed = Rgb(style->bg[GTK_STATE_NORMAL]);
-  palette.fixed_text = Rgb(style->fg[GTK_STATE_NORMAL]);
-  palette.fixed_line = Rgb(style->dark[GTK_STATE_NORMAL]);
-  palette.line = {0.75, 0.75, 0.75};  // silver
-  palette.selection = Rgb(style->base[GTK_STATE_SELECTED]);
-  palette.selection_text = Rgb(style->text[GTK_STATE_SELECTED]);
-  palette.check_frame = Rgb(style->text[GTK_STATE_NORMAL]);
-  palette.check_greyed = Rgb(style->bg[GTK_STATE_INSENSITIVE]);
+  const GridPalette palette = GridPaletteOf(style, color_ == "clBtnFace");
+  const GridThemeTarget theme{mark_style_.For(style, palette, cells_->window), cells_, drawable};
 
   // Owned, so that a paint that throws lets both go.
   const CairoPtr cr(gdk_cairo_create(drawable));
@@ -265,7 +251,7 @@ void TDBGrid::Paint(GdkDrawable* drawable, const GdkRectangle& area) {
   const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(cells_, nullptr));
   pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
   pango_cairo_update_layout(cr.get(), layout.get());
-  PaintGrid(cr.get(), layout.get(), controller_, palette,
+  PaintGrid(cr.get(), layout.get(), controller_, palette, theme,
             {area.x, area.y, area.width, area.height});
 }
 

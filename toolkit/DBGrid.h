@@ -13,6 +13,7 @@
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
 #include "toolkit/Control.h"
+#include "toolkit/DBGridTheme.h"
 #include "toolkit/DrawingHandles.h"
 #include "toolkit/PangoTextMeasurer.h"
 #include "toolkit/a11y/GridAccessibility.h"
@@ -101,6 +102,7 @@ class TDBGrid : public TControl, private GridClient {
   static gboolean OnEditorPopupMenu(GtkWidget* widget, TDBGrid* self);
 
   PangoTextMeasurer measurer_;
+  GridMarkStyle mark_style_;
   GridController controller_;
   GridDataLink link_;
   std::string color_ = "clWindow";

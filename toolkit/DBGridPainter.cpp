@@ -7,11 +7,10 @@
 #include <string>
 
 #include "grid/DrawableText.h"
+#include "grid/MarkSizes.h"
 #include "grid/TextPlacement.h"
 
 namespace {
-
-constexpr int kCheckSize = 13;
 
 struct Rect {
   int64_t x, y, width, height;
@@ -65,56 +64,68 @@ void Text(cairo_t* cr, PangoLayout* layout, const Rect& r, const std::string& te
   cairo_restore(cr);
 }
 
-// The box keeps its own colours in the current cell too, so that ticked,
-// cleared and greyed read the same on the selection colour.
-void CheckBox(cairo_t* cr, const Rect& r, CheckState state, const GridPalette& p) {
-  const int size = static_cast<int>(std::min<int64_t>(kCheckSize, r.height - 3));
-  if (size < 5 || r.width <= 1) return;
-  const double x = r.x + (r.width - 1 - size) / 2;
-  const double y = r.y + (r.height - 1 - size) / 2;
-  cairo_save(cr);
-  cairo_rectangle(cr, r.x, r.y, r.width - 1, r.height - 1);
-  cairo_clip(cr);
-  Fill(cr, {static_cast<int64_t>(x), static_cast<int64_t>(y), size, size},
-       state == CheckState::Greyed ? p.check_greyed : p.cell);
-  SetColour(cr, p.check_frame);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, x + 0.5, y + 0.5, size - 1, size - 1);
-  cairo_stroke(cr);
-  if (state == CheckState::Ticked) {
-    SetColour(cr, p.text);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, x + size * 0.22, y + size * 0.5);
-    cairo_line_to(cr, x + size * 0.42, y + size * 0.72);
-    cairo_line_to(cr, x + size * 0.78, y + size * 0.28);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
+// The part of `r` inside `limit` (the painted area, and for data cells the
+// data columns), for the theme's painting functions, which clip to a
+// rectangle of their own. False when nothing of it is left.
+bool ClipTo(const Rect& r, const Rect& limit, GdkRectangle* clip) {
+  const int64_t x0 = std::max(r.x, limit.x);
+  const int64_t y0 = std::max(r.y, limit.y);
+  const int64_t x1 = std::min(r.x + r.width, limit.x + limit.width);
+  const int64_t y1 = std::min(r.y + r.height, limit.y + limit.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  *clip = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+           static_cast<int>(y1 - y0)};
+  return true;
 }
 
-void Triangle(cairo_t* cr, const Rect& r) {
-  const double cy = r.y + (r.height - 1) / 2.0;
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_move_to(cr, r.x + 3, cy - 4);
-  cairo_line_to(cr, r.x + 8, cy);
-  cairo_line_to(cr, r.x + 3, cy + 4);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+// What cairo drew so far reaches the drawable before the theme draws on it.
+void HandOver(cairo_t* cr) {
+  cairo_surface_flush(cairo_get_target(cr));
 }
 
-void FocusFrame(cairo_t* cr, const Rect& r, const GridRgb& colour) {
-  const double dash[] = {1.0, 1.0};
-  cairo_save(cr);
-  SetColour(cr, colour);
-  cairo_set_line_width(cr, 1);
-  cairo_set_dash(cr, dash, 2, 0);
-  cairo_rectangle(cr, r.x + 1.5, r.y + 1.5, r.width - 4, r.height - 4);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+// Ticked, cleared and greyed (GTK+'s inconsistent state) as the theme draws
+// a list's check boxes; in the current cell in its selected state, so that
+// box and mark keep the colours the theme pairs with the selection.
+void CheckBox(cairo_t* cr, const GridThemeTarget& theme, const Rect& r, const Rect& limit,
+              CheckState state, bool current) {
+  const int size = CheckBoxSide(static_cast<int>(r.height));
+  GdkRectangle clip;
+  if (size < 5 || r.width <= 1 || !ClipTo({r.x, r.y, r.width - 1, r.height - 1}, limit, &clip))
+    return;
+  const GtkShadowType shadow = state == CheckState::Ticked   ? GTK_SHADOW_IN
+                               : state == CheckState::Greyed ? GTK_SHADOW_ETCHED_IN
+                                                             : GTK_SHADOW_OUT;
+  HandOver(cr);
+  gtk_paint_check(theme.style, theme.drawable, current ? GTK_STATE_SELECTED : GTK_STATE_NORMAL,
+                  shadow, &clip, theme.widget, "cellcheck",
+                  static_cast<int>(r.x + (r.width - 1 - size) / 2),
+                  static_cast<int>(r.y + (r.height - 1 - size) / 2), size, size);
+}
+
+// Pointing right, in the colour of the titles' text.
+void Triangle(cairo_t* cr, const GridThemeTarget& theme, const Rect& r, const Rect& limit) {
+  const MarkBox box = IndicatorMarkBox(static_cast<int>(r.height), static_cast<int>(r.width));
+  GdkRectangle clip;
+  if (box.width <= 0 || box.height <= 0 || !ClipTo(r, limit, &clip)) return;
+  HandOver(cr);
+  gtk_paint_arrow(theme.style, theme.drawable, GTK_STATE_NORMAL, GTK_SHADOW_NONE, &clip,
+                  theme.widget, "arrow", GTK_ARROW_RIGHT, TRUE,
+                  static_cast<int>(r.x + (r.width - 1 - box.width) / 2),
+                  static_cast<int>(r.y + (r.height - 1 - box.height) / 2), box.width, box.height);
+}
+
+void FocusFrame(cairo_t* cr, const GridThemeTarget& theme, const Rect& r, const Rect& limit) {
+  GdkRectangle clip;
+  if (r.width < 4 || r.height < 4 || !ClipTo(r, limit, &clip)) return;
+  HandOver(cr);
+  gtk_paint_focus(theme.style, theme.drawable, GTK_STATE_SELECTED, &clip, theme.widget, "treeview",
+                  static_cast<int>(r.x + 1), static_cast<int>(r.y + 1),
+                  static_cast<int>(r.width - 3), static_cast<int>(r.height - 3));
 }
 
 void DataCell(cairo_t* cr, PangoLayout* layout, const GridController& grid, const GridPalette& p,
-              const Rect& r, int row, int column, int64_t visible_right) {
+              const GridThemeTarget& theme, const Rect& r, const Rect& limit, int row, int column,
+              int64_t visible_right) {
   const bool current = grid.IsCurrentCell(row, column);
   const GridRgb& text_colour = current ? p.selection_text : p.text;
   Fill(cr, r, current ? p.selection : p.cell);
@@ -123,14 +134,15 @@ void DataCell(cairo_t* cr, PangoLayout* layout, const GridController& grid, cons
   if (content.kind == CellContent::Kind::Text)
     Text(cr, layout, r, content.text, content.alignment, text_colour, visible_right);
   else if (content.kind == CellContent::Kind::CheckBox)
-    CheckBox(cr, r, content.check, p);
-  if (current && grid.Focused() && !grid.EditorOpen()) FocusFrame(cr, r, p.selection_text);
+    CheckBox(cr, theme, r, limit, content.check, current);
+  if (current && grid.Focused() && !grid.EditorOpen()) FocusFrame(cr, theme, r, limit);
 }
 
 }  // namespace
 
 void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
-               const GridPalette& palette, const GridPaintArea& area) {
+               const GridPalette& palette, const GridThemeTarget& theme,
+               const GridPaintArea& area) {
   const GridGeometry geometry = grid.Geometry();
   const GridMetrics& m = geometry.Metrics();
   Fill(cr, {area.x, area.y, area.width, area.height}, palette.background);
@@ -141,6 +153,13 @@ void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
   const int last_row =
       std::min(rows, (area.y + area.height - m.title_height) / std::max(1, m.row_height) + 1);
   const int64_t visible_right = area.x + area.width;
+  const Rect painted{area.x, area.y, area.width, area.height};
+  // The painted part of the data columns, right of the indicator column.
+  const int64_t data_left = std::max<int64_t>(area.x, m.indicator_width);
+  const int64_t data_right =
+      std::min<int64_t>(visible_right, m.indicator_width + geometry.DataWidth());
+  const Rect data_limit{data_left, area.y, std::max<int64_t>(0, data_right - data_left),
+                        area.height};
 
   // Data columns scroll sideways under the fixed indicator column.
   cairo_save(cr);
@@ -158,7 +177,8 @@ void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
     }
     for (int row = first_row; row < last_row; ++row) {
       const Rect cell{x, geometry.RowTop(row), width, m.row_height};
-      if (cell.Meets(area)) DataCell(cr, layout, grid, palette, cell, row, c, visible_right);
+      if (cell.Meets(area))
+        DataCell(cr, layout, grid, palette, theme, cell, data_limit, row, c, visible_right);
     }
   }
   // While a title is dragged: where its column will land, on the boundary.
@@ -176,6 +196,6 @@ void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
     if (!cell.Meets(area)) continue;
     Fill(cr, cell, palette.fixed);
     Edges(cr, cell, palette.fixed_line);
-    if (grid.IndicatorMarked(row)) Triangle(cr, cell);
+    if (grid.IndicatorMarked(row)) Triangle(cr, theme, cell, painted);
   }
 }

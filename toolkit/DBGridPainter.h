@@ -1,16 +1,15 @@
 // Draws a grid's visible cells with cairo and pango: only the cells that
 // meet the area being painted, so the cost does not depend on the number of
-// records.
+// records. The marks (check boxes, the current-record triangle, the focus
+// frame) are drawn by the theme's own painting functions.
 #pragma once
 
 #include <cairo.h>
+#include <gtk/gtk.h>
 #include <pango/pango.h>
 
+#include "grid/ColourContrast.h"
 #include "grid/GridController.h"
-
-struct GridRgb {
-  double r = 0, g = 0, b = 0;
-};
 
 struct GridPalette {
   GridRgb background;  // the grid's Color, behind and below the cells
@@ -22,8 +21,15 @@ struct GridPalette {
   GridRgb line;       // lines between data cells
   GridRgb selection;  // the current cell
   GridRgb selection_text;
-  GridRgb check_frame;
-  GridRgb check_greyed;
+};
+
+// Where the theme paints: `style` is attached to the drawable's window and
+// carries the palette's text colours (normal: cells and marks, fixed: titles
+// and the triangle, selected: the current cell's marks and focus frame).
+struct GridThemeTarget {
+  GtkStyle* style = nullptr;
+  GtkWidget* widget = nullptr;
+  GdkDrawable* drawable = nullptr;
 };
 
 struct GridPaintArea {
@@ -32,4 +38,4 @@ struct GridPaintArea {
 
 // `layout` carries the grid's font; its text is replaced while painting.
 void PaintGrid(cairo_t* cr, PangoLayout* layout, const GridController& grid,
-               const GridPalette& palette, const GridPaintArea& area);
+               const GridPalette& palette, const GridThemeTarget& theme, const GridPaintArea& area);

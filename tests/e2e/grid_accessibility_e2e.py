@@ -51,8 +51,8 @@ def make_database(path):
 
 def shown(cell):
     import pyatspi
-    if cell.getRole() == pyatspi.ROLE_CHECK_BOX:
-        states = cell.getState()
+    states = cell.getState()
+    if states.contains(pyatspi.STATE_CHECKABLE):
         if states.contains(pyatspi.STATE_INDETERMINATE):
             return "[-]"
         return "[x]" if states.contains(pyatspi.STATE_CHECKED) else "[ ]"
@@ -121,6 +121,31 @@ def main():
             states = table.getAccessibleAt(r, c).getState()
             if states.contains(pyatspi.STATE_EDITABLE):
                 failures.append("cell %d,%d is editable" % (r, c))
+    # Every cell is a table cell that knows its place; the check boxes offer
+    # a list's toggle and activate actions, which change nothing.
+    ok_column = TITLES.index("ok")
+    for r in range(len(ROWS)):
+        for c in range(columns):
+            cell = table.getAccessibleAt(r, c)
+            if cell.getRole() != pyatspi.ROLE_TABLE_CELL:
+                failures.append("cell %d,%d: role %s" % (r, c, cell.getRoleName()))
+            position = cell.queryTableCell().position
+            if (position.row, position.column) != (r, c):
+                failures.append("cell %d,%d says it is at %r" % (r, c, tuple(position)))
+    for r in range(len(ROWS)):
+        cell = table.getAccessibleAt(r, ok_column)
+        actions = cell.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if r == 0:
+            print("check-box cell actions:", names)
+        if names != ["toggle", "activate"]:
+            failures.append("check box %d: actions %r" % (r, names))
+        for i in range(actions.nActions):
+            actions.doAction(i)
+    GLib.MainContext.default().iteration(False)
+    after = [shown(table.getAccessibleAt(r, ok_column)) for r in range(len(ROWS))]
+    if after != [row[ok_column] for row in ROWS]:
+        failures.append("check boxes after their actions: %r" % after)
     if table.getAccessibleAt(len(ROWS), 0) is not None:
         failures.append("a cell below the last record")
 

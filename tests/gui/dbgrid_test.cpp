@@ -91,6 +91,15 @@ class DBGridTest : public gridtest::GridWindowTest {
         if (Pixel(pixbuf, x, y) == 0) return true;
     return false;
   }
+  // Whether a pixel is `colour` or within anti-aliasing of it.
+  static bool Near(guint32 pixel, guint32 colour) {
+    for (int shift : {0, 8, 16}) {
+      const int a = (pixel >> shift) & 0xFF;
+      const int b = (colour >> shift) & 0xFF;
+      if (a - b > 0x30 || b - a > 0x30) return false;
+    }
+    return true;
+  }
   // Whether every pixel from x0 to x1 on line y has `colour`.
   static bool LineIsAll(GdkPixbuf* pixbuf, int x0, int x1, int y, guint32 colour) {
     for (int x = x0; x <= x1; ++x)
@@ -311,9 +320,9 @@ TEST_F(DBGridTest, EveryColumnKindOnScreen) {
   EXPECT_EQ(logic().DataCell(0, 2).alignment, taRightJustify);
   Save("every_kind.png");
 
-  // On screen the check boxes sit in the middle of their cells: ticked
-  // (a mark in the text colour inside the box), cleared (empty inside) and
-  // greyed (filled with the insensitive colour).
+  // On screen the check boxes sit in the middle of their cells, drawn by
+  // the theme as a list's: ticked (a tick in the text colour), cleared
+  // (empty inside) and greyed (GTK+'s inconsistent mark, a dash across).
   GtkAdjustment* sideways = gtk_range_get_adjustment(GTK_RANGE(grid->HorizontalScrollBar()));
   gtk_adjustment_set_value(sideways, static_cast<double>(logic().Columns().Left(6)));
   Pump();
@@ -323,18 +332,27 @@ TEST_F(DBGridTest, EveryColumnKindOnScreen) {
   GtkStyle* style = gtk_widget_get_style(cells());
   const guint32 text = Rgb(style->text[GTK_STATE_NORMAL]);
   const int centre_x = static_cast<int>(g.ColumnX(6)) + (g.ColumnWidth(6) - 1) / 2;
+  const auto centre_y = [&](int row) { return g.RowTop(row) + (g.Metrics().row_height - 1) / 2; };
   const auto inside_has = [&](int row, guint32 colour) {
-    const int centre_y = g.RowTop(row) + (g.Metrics().row_height - 1) / 2;
-    for (int y = centre_y - 4; y <= centre_y + 4; ++y)
+    for (int y = centre_y(row) - 4; y <= centre_y(row) + 4; ++y)
       for (int x = centre_x - 4; x <= centre_x + 4; ++x)
-        if (Pixel(shot, x, y) == colour) return true;
+        if (Near(Pixel(shot, x, y), colour)) return true;
+    return false;
+  };
+  const auto dash = [&](int row) {
+    for (int y = centre_y(row) - 1; y <= centre_y(row) + 1; ++y) {
+      bool across = true;
+      for (int x = centre_x - 2; x <= centre_x + 2; ++x)
+        across = across && Near(Pixel(shot, x, y), text);
+      if (across) return true;
+    }
     return false;
   };
   EXPECT_TRUE(inside_has(0, text));
+  EXPECT_FALSE(dash(0));
   EXPECT_FALSE(inside_has(1, text));
   EXPECT_TRUE(inside_has(1, Rgb(style->base[GTK_STATE_NORMAL])));
-  EXPECT_FALSE(inside_has(2, text));
-  EXPECT_TRUE(inside_has(2, Rgb(style->bg[GTK_STATE_INSENSITIVE])));
+  EXPECT_TRUE(dash(2));
   g_object_unref(shot);
 
   // The right part of the table, scrolled to.
@@ -464,8 +482,9 @@ TEST_F(DBGridTest, ThumbDragEndsOnlyWithItsOwnRelease) {
 
 namespace {
 
-// The current cell's check box reads as plainly as any other: ticked, cleared
-// and greyed stay apart on the selection colour, focused or not.
+// The current cell's check box reads as plainly as any other: the theme
+// draws it in its selected state, so box and mark take the colours it pairs
+// with the selection; ticked, cleared and greyed stay apart, focused or not.
 TEST_F(DBGridTest, CheckBoxesStayReadableInTheCurrentCell) {
   Open(
       "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, ok BOOLEAN);"
@@ -476,9 +495,7 @@ TEST_F(DBGridTest, CheckBoxesStayReadableInTheCurrentCell) {
   Key(GDK_Right);
   ASSERT_EQ(logic().CurrentColumn(), 1);
   GtkStyle* style = gtk_widget_get_style(cells());
-  const guint32 text = Rgb(style->text[GTK_STATE_NORMAL]);
-  const guint32 fill = Rgb(style->base[GTK_STATE_NORMAL]);
-  const guint32 greyed = Rgb(style->bg[GTK_STATE_INSENSITIVE]);
+  const guint32 mark = Rgb(style->text[GTK_STATE_SELECTED]);
   const guint32 selection = Rgb(style->base[GTK_STATE_SELECTED]);
   const char* const names[] = {"true", "false", "null"};
   for (const bool focused : {true, false}) {
@@ -506,15 +523,20 @@ TEST_F(DBGridTest, CheckBoxesStayReadableInTheCurrentCell) {
       const auto inside_has = [&](guint32 colour) {
         for (int y = centre_y - 4; y <= centre_y + 4; ++y)
           for (int x = centre_x - 4; x <= centre_x + 4; ++x)
-            if (Pixel(shot, x, y) == colour) return true;
+            if (Near(Pixel(shot, x, y), colour)) return true;
+        return false;
+      };
+      const auto edge_left = [&] {
+        for (int x = centre_x - 8; x <= centre_x - 5; ++x)
+          if (Pixel(shot, x, centre_y) == mark) return true;
         return false;
       };
       const std::string what = std::string(names[record]) + (focused ? ", focused" : "");
       EXPECT_EQ(Pixel(shot, static_cast<int>(g.ColumnX(1)) + 3, g.RowTop(record) + 3), selection)
           << what;
-      EXPECT_EQ(inside_has(text), record == 0) << what;  // only true carries the tick
-      EXPECT_EQ(inside_has(fill), record != 2) << what;  // the box's own fill
-      EXPECT_EQ(inside_has(greyed), record == 2) << what;
+      EXPECT_EQ(inside_has(mark), record != 1) << what;  // a tick or a dash; false is empty
+      EXPECT_TRUE(inside_has(selection)) << what;        // the box's inside
+      EXPECT_TRUE(edge_left()) << what << ": the box's edge, in the mark's colour";
       g_object_unref(shot);
     }
   }

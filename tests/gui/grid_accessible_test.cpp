@@ -230,7 +230,7 @@ TEST_F(GridAccessibleTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind)
       {0, 0, "1", ATK_ROLE_TABLE_CELL, false, false},
       {0, 1, "Widerstand", ATK_ROLE_TABLE_CELL, false, false},
       {0, 2, "3.1", ATK_ROLE_TABLE_CELL, false, false},       // REAL: 2 digits
-      {0, 3, "", ATK_ROLE_CHECK_BOX, true, false},            // true
+      {0, 3, "", ATK_ROLE_TABLE_CELL, true, false},           // true
       {0, 4, "17-5-13", ATK_ROLE_TABLE_CELL, false, false},   // d/m/y
       {0, 5, "14:03:09", ATK_ROLE_TABLE_CELL, false, false},  // hh:nn:ss
       {0, 6, "17-5-13", ATK_ROLE_TABLE_CELL, false, false},   // midnight: no time
@@ -239,7 +239,7 @@ TEST_F(GridAccessibleTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind)
       {0, 9, "AB", ATK_ROLE_TABLE_CELL, false, false},        // bytes as characters
       {1, 1, "Größe", ATK_ROLE_TABLE_CELL, false, false},     //
       {1, 2, "0.25", ATK_ROLE_TABLE_CELL, false, false},      //
-      {1, 3, "", ATK_ROLE_CHECK_BOX, false, false},           // false
+      {1, 3, "", ATK_ROLE_TABLE_CELL, false, false},          // false
       {1, 4, "2-1-05", ATK_ROLE_TABLE_CELL, false, false},    //
       {1, 6, "17-5-13 14:03:09", ATK_ROLE_TABLE_CELL, false, false},
       {1, 7, "(memo)", ATK_ROLE_TABLE_CELL, false, false},  // NULL memo
@@ -249,7 +249,7 @@ TEST_F(GridAccessibleTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind)
        "B",
        ATK_ROLE_TABLE_CELL, false, false},            // invalid byte
       {2, 2, "", ATK_ROLE_TABLE_CELL, false, false},  // NULL: blank
-      {2, 3, "", ATK_ROLE_CHECK_BOX, false, true},    // NULL: greyed
+      {2, 3, "", ATK_ROLE_TABLE_CELL, false, true},   // NULL: greyed
       {2, 5, "", ATK_ROLE_TABLE_CELL, false, false},  //
   };
   for (const Case& c : cases) {
@@ -273,6 +273,42 @@ TEST_F(GridAccessibleTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind)
   Ref a(atk_table_ref_at(Table(), 1, 1));
   Ref b(atk_table_ref_at(Table(), 1, 1));
   EXPECT_EQ(a.get(), b.get());
+}
+
+// Check-box cells read as table cells that a reader can place, with the
+// states and the actions of a list's check-box cells; the actions change
+// nothing. Other cells and headers offer no action.
+TEST_F(GridAccessibleTest, CheckBoxCellsAreCheckableTableCellsWhoseActionsChangeNothing) {
+  Open(kEveryKind);
+  const CheckState shown[] = {CheckState::Ticked, CheckState::Cleared, CheckState::Greyed};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    Ref cell(atk_table_ref_at(Table(), row, 3));
+    ASSERT_TRUE(ATK_IS_ACTION(cell.get()));
+    EXPECT_EQ(atk_object_get_role(cell.get()), ATK_ROLE_TABLE_CELL);
+    EXPECT_TRUE(HasState(cell.get(), ATK_STATE_CHECKABLE));
+    AtkAction* action = ATK_ACTION(cell.get());
+    ASSERT_EQ(atk_action_get_n_actions(action), 2);
+    EXPECT_STREQ(atk_action_get_name(action, 0), "toggle");
+    EXPECT_STREQ(atk_action_get_name(action, 1), "activate");
+    EXPECT_EQ(atk_action_get_name(action, 2), nullptr);
+    EXPECT_EQ(atk_action_get_name(action, -1), nullptr);
+    const int64_t record = query->RecNo();
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(atk_action_do_action(action, i));
+    Pump();
+    EXPECT_EQ(logic().DataCell(row, 3).check, shown[row]);
+    EXPECT_EQ(query->RecNo(), record);
+    EXPECT_EQ(HasState(cell.get(), ATK_STATE_CHECKED), row == 0);
+    EXPECT_EQ(HasState(cell.get(), ATK_STATE_INDETERMINATE), row == 2);
+    gint at_row = -1, at_column = -1;
+    EXPECT_TRUE(atk_table_cell_get_position(ATK_TABLE_CELL(cell.get()), &at_row, &at_column));
+    EXPECT_EQ(at_row, row);
+    EXPECT_EQ(at_column, 3);
+  }
+  Ref text(atk_table_ref_at(Table(), 0, 1));
+  EXPECT_FALSE(ATK_IS_ACTION(text.get()));
+  EXPECT_FALSE(HasState(text.get(), ATK_STATE_CHECKABLE));
+  EXPECT_FALSE(ATK_IS_ACTION(atk_table_get_column_header(Table(), 3)));
 }
 
 TEST_F(GridAccessibleTest, QuestionsOutOfRangeGiveNothing) {

@@ -4,6 +4,7 @@
 //   [SECTION] AtkObject
 //   [SECTION] AtkComponent
 //   [SECTION] AtkTableCell
+//   [SECTION] Check-box cells
 //   [SECTION] Interface for the table
 #include "toolkit/a11y/GridCellAccessible.h"
 
@@ -266,27 +267,79 @@ void TableCellInit(AtkTableCellIface* iface) {
   iface->get_table = GetTable;
 }
 
+// [SECTION] Check-box cells
+
+// A check-box cell is a table cell like the others, so that readers place
+// it in its row and column; its states tell ticked, cleared and greyed, and
+// its actions are the ones a list's check-box cells offer, which readers
+// look for before they speak the state. The grid is read-only: they change
+// nothing.
+struct PvGridCheckCellAccessible {
+  PvGridCellAccessible parent;
+};
+
+struct PvGridCheckCellAccessibleClass {
+  PvGridCellAccessibleClass parent_class;
+};
+
+void ActionInit(AtkActionIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(PvGridCheckCellAccessible, pv_grid_check_cell_accessible,
+                        pv_grid_cell_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ActionInit))
+
+void pv_grid_check_cell_accessible_init(PvGridCheckCellAccessible*) {}
+
+void pv_grid_check_cell_accessible_class_init(PvGridCheckCellAccessibleClass*) {}
+
+constexpr const char* kActionNames[] = {"toggle", "activate"};
+constexpr gint kActions = 2;
+
+gboolean DoAction(AtkAction*, gint) {
+  return FALSE;  // read-only: nothing to do
+}
+
+gint GetNActions(AtkAction*) {
+  return kActions;
+}
+
+const gchar* GetActionName(AtkAction*, gint index) {
+  return index >= 0 && index < kActions ? kActionNames[index] : nullptr;
+}
+
+const gchar* GetActionDescription(AtkAction*, gint index) {
+  return index >= 0 && index < kActions ? "Does nothing: the grid is read-only" : nullptr;
+}
+
+void ActionInit(AtkActionIface* iface) {
+  iface->do_action = DoAction;
+  iface->get_n_actions = GetNActions;
+  iface->get_name = GetActionName;
+  iface->get_localized_name = GetActionName;
+  iface->get_description = GetActionDescription;
+}
+
 }  // namespace
 
 // [SECTION] Interface for the table
 
 AtkObject* GridCellAccessibleNew(AtkObject* table, GridCellTable& owner, int64_t record,
                                  int column) {
-  auto* cell = ATK_OBJECT(g_object_new(pv_grid_cell_accessible_get_type(), nullptr));
+  // The kind stays for the cell's life: the table drops its cells whenever
+  // the columns change.
+  AccessibleGrid* grid = record == kHeaderRecord ? nullptr : owner.TableGrid();
+  const bool check_box = grid != nullptr && column >= 0 && column < owner.TableColumns() &&
+                         grid->Logic().Columns().At(column).style == CellStyle::CheckBox;
+  auto* cell = ATK_OBJECT(g_object_new(
+      check_box ? pv_grid_check_cell_accessible_get_type() : pv_grid_cell_accessible_get_type(),
+      nullptr));
   CellState& state = StateOf(cell);
   state.table = table;
   state.owner = &owner;
   g_object_add_weak_pointer(G_OBJECT(table), reinterpret_cast<gpointer*>(&state.table));
   state.record = record;
   state.column = column;
-  // The role stays for the cell's life: the table drops its cells whenever
-  // the columns change.
-  cell->role = ATK_ROLE_TABLE_CELL;
-  if (IsHeader(state))
-    cell->role = ATK_ROLE_TABLE_COLUMN_HEADER;
-  else if (AccessibleGrid* grid = LiveGrid(state);
-           grid != nullptr && ShowsCheckBox(grid->Logic(), state))
-    cell->role = ATK_ROLE_CHECK_BOX;
+  cell->role = IsHeader(state) ? ATK_ROLE_TABLE_COLUMN_HEADER : ATK_ROLE_TABLE_CELL;
   cell->layer = ATK_LAYER_WIDGET;
   return cell;
 }
