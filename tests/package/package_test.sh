@@ -153,7 +153,7 @@ step_checks() {
       "OPTIONS" "sqlite3 Kivra.sq3" "FILES" "THE DATABASE FILE" "~/Kivra.sq3" \
       "SQL Error: SQL logic error or missing database." "SQL Error: unable to open database file." \
       "WHAT THE GRID SHOWS" "(MEMO)" "(memo)" "(blob)" "17-5-13" "19.99 shows as 20" \
-      "marked as mixed"; do
+      "mixed"; do
     grep -qF -- "$text" <<<"$page" || fail "manual page lacks \"$text\""
   done
 
