@@ -29,9 +29,7 @@ TZConnection::~TZConnection() {
   BeginDestroy();
   Disconnect();
   // Clients owned elsewhere must not keep a dangling reference.
-  std::vector<TZConnectionClient*> clients;
-  clients.swap(clients_);
-  for (TZConnectionClient* client : clients) client->ConnectionDestroyed();
+  clients_.TakeAll().ForEach([](TZConnectionClient* client) { client->ConnectionDestroyed(); });
 }
 
 std::string TZConnection::ClientCharacterSet() const {
@@ -64,9 +62,8 @@ void TZConnection::Connect() {
 
 void TZConnection::Disconnect() {
   if (!Connected()) return;
-  // A copy: a client may unregister while it closes.
-  std::vector<TZConnectionClient*> clients = clients_;
-  for (TZConnectionClient* client : clients) client->ConnectionClosing();
+  // A client may unregister while it closes.
+  clients_.ForEach([](TZConnectionClient* client) { client->ConnectionClosing(); });
   handle_.reset();
   descriptions_.clear();
 }
@@ -81,10 +78,9 @@ void TZConnection::KeepDescription(const std::string& key, TableDescription desc
 }
 
 void TZConnection::AddClient(TZConnectionClient* client) {
-  if (std::find(clients_.begin(), clients_.end(), client) == clients_.end())
-    clients_.push_back(client);
+  clients_.Add(client);
 }
 
 void TZConnection::RemoveClient(TZConnectionClient* client) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  clients_.Remove(client);
 }

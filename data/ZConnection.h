@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/ObserverList.h"
 #include "data/SqliteHandles.h"
 #include "data/SqliteLibrary.h"
 #include "data/TableDescription.h"
@@ -130,5 +131,5 @@ class TZConnection : public TComponent {
 
   SqliteDatabase handle_;
   std::map<std::string, TableDescription> descriptions_;
-  std::vector<TZConnectionClient*> clients_;
+  ObserverList<TZConnectionClient> clients_;
 };

@@ -27,19 +27,15 @@ constexpr int kDragThreshold = 4;
 GridController::GridController(const TextMeasurer* measurer) : measurer_(measurer) {}
 
 void GridController::AddClient(GridClient* client) {
-  if (client != nullptr && std::find(clients_.begin(), clients_.end(), client) == clients_.end())
-    clients_.push_back(client);
+  clients_.Add(client);
 }
 
 void GridController::RemoveClient(GridClient* client) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  clients_.Remove(client);
 }
 
 void GridController::Notify(void (GridClient::*news)()) {
-  // A copy, so that clients may come and go while they hear the news.
-  const std::vector<GridClient*> clients = clients_;
-  for (GridClient* client : clients)
-    if (std::find(clients_.begin(), clients_.end(), client) != clients_.end()) (client->*news)();
+  clients_.ForEach([news](GridClient* client) { (client->*news)(); });
 }
 
 // [SECTION] Settings and data events

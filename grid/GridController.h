@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ObserverList.h"
 #include "grid/CellContent.h"
 #include "grid/GridClient.h"
 #include "grid/GridColumns.h"
@@ -164,7 +165,7 @@ class GridController {
   void Notify(void (GridClient::*news)());
 
   const TextMeasurer* measurer_;
-  std::vector<GridClient*> clients_;
+  ObserverList<GridClient> clients_;
   GridMetrics metrics_;
   int width_ = 0;
   int height_ = 0;
