@@ -1,9 +1,7 @@
 #include "data/ZReadOnlyQuery.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "core/Exceptions.h"
+#include "core/ProgramError.h"
 #include "data/AvailableMemory.h"
 #include "data/ExecutedStatement.h"
 #include "data/FieldNaming.h"
@@ -56,13 +54,7 @@ void TZReadOnlyQuery::Unprepare() {
 
 void TZReadOnlyQuery::InternalOpen() {
   // What was read is freed as the open unwinds, whichever way it fails.
-  try {
-    OpenResult();
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemory();
-  } catch (const std::length_error&) {
-    throw EOutOfMemory();  // a container asked to grow beyond any memory
-  }
+  OutOfMemoryAsError([this] { OpenResult(); });
 }
 
 void TZReadOnlyQuery::OpenResult() {
