@@ -13,14 +13,7 @@
 #include <vector>
 
 #include "dataset/MemoryBudget.h"
-
-enum class StorageKind {
-  Integer,   // int64_t; whole numbers
-  Float,     // double
-  Boolean,   // bool
-  DateTime,  // TDateTime (double)
-  Text,      // bytes; strings, memos, byte and blob values
-};
+#include "dataset/StorageKind.h"
 
 class ValueColumn {
  public:
