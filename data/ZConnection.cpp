@@ -4,6 +4,8 @@
 
 #include "core/Exceptions.h"
 #include "data/SqliteErrors.h"
+#include "data/TableDescriptionBuilder.h"
+#include "data/TableDescriptionReader.h"
 
 namespace {
 
@@ -71,6 +73,15 @@ void TZConnection::Disconnect() {
 const TableDescription* TZConnection::KeptDescription(const std::string& key) const {
   auto it = descriptions_.find(key);
   return it == descriptions_.end() ? nullptr : &it->second;
+}
+
+const TableDescription& TZConnection::Describe(const TZTableRef& table) {
+  static const TableDescription kNone;
+  if (!use_metadata_) return kNone;
+  const std::string key = TableDescriptionKey(table.catalog, table.schema, table.table);
+  if (const TableDescription* kept = KeptDescription(key)) return *kept;
+  TableDescription read = ReadTableDescription(Api(), Handle(), table.schema, table.table);
+  return descriptions_.insert_or_assign(key, std::move(read)).first->second;
 }
 
 void TZConnection::KeepDescription(const std::string& key, TableDescription description) {

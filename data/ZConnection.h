@@ -11,6 +11,7 @@
 
 #include "core/Component.h"
 #include "core/ObserverList.h"
+#include "data/SelectSchema.h"
 #include "data/SqliteHandles.h"
 #include "data/SqliteLibrary.h"
 #include "data/TableDescription.h"
@@ -106,6 +107,14 @@ class TZConnection : public TComponent {
   // For the driver's statements; valid while connected.
   sqlite3* Handle() const { return handle_.get(); }
   const SqliteApi& Api() const { return *handle_.get_deleter().api; }
+
+  // The description of a table for the column matching: read from the
+  // engine at its first request on this connection and kept, under its
+  // TableDescriptionKey, until the connection disconnects; a read that
+  // fails keeps nothing. Empty, and no engine call, while UseMetadata is
+  // false. Connected only; the reference stays valid until the connection
+  // disconnects.
+  const TableDescription& Describe(const TZTableRef& table);
 
   // Table descriptions read on this connection, by their key; nullptr when
   // none is kept under `key`.
