@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/Exceptions.h"
-#include "tests/grid/GridFixture.h"
+#include "tests/grid/grid_fixture.h"
 
 namespace {
 

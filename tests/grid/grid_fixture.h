@@ -12,8 +12,8 @@
 #include "dataset/DataSource.h"
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
-#include "tests/dataset/MemoryDataSet.h"
-#include "tests/grid/FixedMeasurer.h"
+#include "tests/dataset/memory_data_set.h"
+#include "tests/grid/fixed_measurer.h"
 
 constexpr int kRow = 20;
 
