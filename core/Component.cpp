@@ -8,6 +8,21 @@ TComponent::TComponent(TComponent* owner) {
   if (owner != nullptr) owner->InsertComponent(this);
 }
 
+void* TComponent::operator new(std::size_t size) {
+  return ::operator new(size);
+}
+
+void TComponent::operator delete(void* storage) {
+  ::operator delete(storage);
+}
+
+void TComponent::operator delete(TComponent* component, std::destroying_delete_t) {
+  component->BeginDestroy();
+  void* storage = dynamic_cast<void*>(component);  // the whole object
+  component->~TComponent();
+  ::operator delete(storage);
+}
+
 TComponent::~TComponent() {
   BeginDestroy();
   DestroyComponents();

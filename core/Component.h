@@ -3,6 +3,8 @@
 // that references between siblings never dangle.
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,15 @@ class TComponent {
 
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
+
+  // Freeing a component with delete (as its owner does) first takes it out
+  // of its owner while it is still whole (BeginDestroy), then runs its
+  // destructor: the owner and the siblings hear of the removal from the
+  // component's own class, whatever its destructor does.
+  void operator delete(TComponent* component, std::destroying_delete_t);
+  // The ordinary allocation, and its release when a constructor throws.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage);
 
   virtual const char* ClassName() const noexcept { return "TComponent"; }
 
@@ -38,9 +49,12 @@ class TComponent {
   // being removed; overrides drop their references to `component`.
   virtual void Notification(TComponent* component, TOperation operation);
 
-  // Derived destructors call this first: it takes the component out of its
-  // owner, so that the owner and the siblings learn of the removal while the
-  // derived object is still whole. Idempotent.
+  // Takes the component out of its owner, so that the owner and the
+  // siblings learn of the removal while the derived object is still whole,
+  // and marks it Destroying(). delete calls it before the destructor runs; a
+  // destructor calls it as well where it needs Destroying() set for a
+  // component that is not freed with delete (one on the stack, which has no
+  // owner). Idempotent.
   void BeginDestroy();
 
  private:

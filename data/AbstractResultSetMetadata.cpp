@@ -11,12 +11,16 @@ const ColumnInfo& TZAbstractResultSetMetadata::At(int column) const {
   return columns_[column - 1];
 }
 
-const ColumnInfo& TZAbstractResultSetMetadata::Loaded(int column) {
-  const ColumnInfo& checked = At(column);
-  if (loaded_) return checked;
+void TZAbstractResultSetMetadata::Load() {
+  if (loaded_) return;
   std::vector<ColumnInfo> loading = columns_;
   LoadColumns(loading);
   columns_ = std::move(loading);
   loaded_ = true;
+}
+
+const ColumnInfo& TZAbstractResultSetMetadata::Loaded(int column) {
+  At(column);  // the column number is checked before anything is loaded
+  Load();
   return columns_[column - 1];
 }

@@ -42,6 +42,9 @@ class TZAbstractResultSetMetadata {
   std::optional<std::string> GetDefaultValue(int column) { return Loaded(column).default_value; }
   bool HasDefaultValue(int column) { return Loaded(column).default_value.has_value(); }
 
+  // Loads the column information now, unless done; the questions above
+  // then reuse it. A load that throws counts as not done.
+  void Load();
   bool IsLoaded() const { return loaded_; }
 
  protected:

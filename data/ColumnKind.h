@@ -1,7 +1,14 @@
-// The driver's column kinds and the field kind each one gives.
+// The driver's column kinds, and what each one means, in one table: the
+// field kind it gives, how its values are stored and read, its field size
+// and what it adds to the width of a row.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
 #include "dataset/FieldType.h"
+#include "dataset/StorageKind.h"
 
 enum TZSQLType {
   stUnknown,
@@ -23,38 +30,73 @@ enum TZSQLType {
 
 enum TZColumnNullableType { ntNoNulls, ntNullable, ntNullableUnknown };
 
-constexpr TFieldType FieldTypeOf(TZSQLType kind) {
-  switch (kind) {
-    case stBoolean:
-      return ftBoolean;
-    case stByte:
-    case stShort:
-      return ftSmallint;
-    case stInteger:
-      return ftInteger;
-    case stLong:
-      return ftLargeint;
-    case stDouble:
-    case stBigDecimal:
-      return ftFloat;
-    case stString:
-      return ftString;
-    case stBytes:
-      return ftBytes;
-    case stDate:
-      return ftDate;
-    case stTime:
-      return ftTime;
-    case stTimestamp:
-      return ftDateTime;
-    case stAsciiStream:
-      return ftMemo;
-    case stBinaryStream:
-      return ftBlob;
-    case stUnknown:
-      break;
-  }
-  return ftUnknown;
+// How a kind's values are read from the engine's text (ValueReaders.h).
+enum class ValueReading {
+  Boolean,      // ReadBoolean
+  WholeNumber,  // ReadWholeNumber, 64 bits whatever the declared width
+  Float,        // ReadFloat
+  Date,         // ReadDateTime, whole days; 0 is null
+  Timestamp,    // ReadDateTime; 0 is null
+  Time,         // ReadDateTime, the time of day
+  String,       // the text, cut to the field size
+  Bytes,        // DecodeBytes
+  Plain,        // the text as it stands
+};
+
+struct ColumnKindFacts {
+  TZSQLType kind;
+  const char* name;
+  TFieldType field_type;
+  StorageKind storage;
+  ValueReading reading;
+  // Field size in bytes from the declared size p: size_per_p * p + size_extra.
+  int size_per_p;
+  int size_extra;
+  // Bytes a value takes in a row (besides the one every column takes):
+  // row_bytes, plus the field size when row_adds_field_size.
+  int row_bytes;
+  bool row_adds_field_size;
+};
+
+// One line per kind, in the order of TZSQLType.
+// clang-format off
+inline constexpr ColumnKindFacts kColumnKinds[] = {
+//  kind            name              field        storage                reading                    size p+   row  +size
+  {stUnknown,      "stUnknown",      ftUnknown,   StorageKind::Text,     ValueReading::Plain,       0, 0,     0, false},
+  {stBoolean,      "stBoolean",      ftBoolean,   StorageKind::Boolean,  ValueReading::Boolean,     0, 0,     2, false},
+  {stByte,         "stByte",         ftSmallint,  StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     1, false},
+  {stShort,        "stShort",        ftSmallint,  StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     2, false},
+  {stInteger,      "stInteger",      ftInteger,   StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     4, false},
+  {stLong,         "stLong",         ftLargeint,  StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     8, false},
+  {stDouble,       "stDouble",       ftFloat,     StorageKind::Float,    ValueReading::Float,       0, 0,     8, false},
+  {stBigDecimal,   "stBigDecimal",   ftFloat,     StorageKind::Float,    ValueReading::Float,       0, 0,    10, false},
+  {stString,       "stString",       ftString,    StorageKind::Text,     ValueReading::String,      3, 3,     1, true},
+  {stBytes,        "stBytes",        ftBytes,     StorageKind::Text,     ValueReading::Bytes,       1, 0,     2, true},
+  {stDate,         "stDate",         ftDate,      StorageKind::DateTime, ValueReading::Date,        0, 0,     8, false},
+  {stTime,         "stTime",         ftTime,      StorageKind::DateTime, ValueReading::Time,        0, 0,     8, false},
+  {stTimestamp,    "stTimestamp",    ftDateTime,  StorageKind::DateTime, ValueReading::Timestamp,   0, 0,     8, false},
+  {stAsciiStream,  "stAsciiStream",  ftMemo,      StorageKind::Text,     ValueReading::Plain,       0, 0,     8, false},
+  {stBinaryStream, "stBinaryStream", ftBlob,      StorageKind::Text,     ValueReading::Bytes,       0, 0,     8, false},
+};
+// clang-format on
+
+constexpr bool EveryKindInItsPlace() {
+  for (size_t i = 0; i < std::size(kColumnKinds); ++i)
+    if (kColumnKinds[i].kind != static_cast<TZSQLType>(i)) return false;
+  return std::size(kColumnKinds) == stBinaryStream + 1;
+}
+static_assert(EveryKindInItsPlace(), "kColumnKinds has one line per kind, in the enum's order");
+
+// The facts of `kind`; those of stUnknown for a value outside the enum.
+constexpr const ColumnKindFacts& FactsOf(TZSQLType kind) {
+  const auto index = static_cast<size_t>(kind);
+  return index < std::size(kColumnKinds) ? kColumnKinds[index] : kColumnKinds[stUnknown];
 }
 
-const char* SqlTypeName(TZSQLType kind);
+constexpr TFieldType FieldTypeOf(TZSQLType kind) {
+  return FactsOf(kind).field_type;
+}
+
+constexpr const char* SqlTypeName(TZSQLType kind) {
+  return FactsOf(kind).name;
+}

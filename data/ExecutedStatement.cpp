@@ -25,17 +25,13 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   }
   std::vector<std::string> labels = MakeColumnLabels(names);
   for (int i = 0; i < count; ++i) {
-    ColumnInfo& column = columns[i];
-    column.engine_name = std::move(names[i]);
-    column.label = std::move(labels[i]);
     const char* declared = api.column_decltype(stmt, i);
-    DerivedType type = DeriveColumnType(
+    ColumnInfo& column = columns[i];
+    column = ColumnOfDeclaredType(
         declared != nullptr ? std::string_view(declared)
                             : StorageClassTypeName(has_row ? api.column_type(stmt, i) : 0));
-    column.kind = type.kind;
-    column.value_kind = type.kind;
-    column.size = type.size;
-    column.scale = type.scale;
+    column.engine_name = std::move(names[i]);
+    column.label = std::move(labels[i]);
   }
   return columns;
 }

@@ -5,14 +5,8 @@
 #include "core/Exceptions.h"
 
 int64_t FieldSizeOf(TZSQLType kind, int size) {
-  switch (FieldTypeOf(kind)) {
-    case ftString:
-      return 3 * static_cast<int64_t>(size) + 3;
-    case ftBytes:
-      return size;
-    default:
-      return 0;
-  }
+  const ColumnKindFacts& facts = FactsOf(kind);
+  return facts.size_per_p * static_cast<int64_t>(size) + facts.size_extra;
 }
 
 int FloatPrecisionOf(int size) {
@@ -46,27 +40,5 @@ void CheckFieldSize(TFieldType type, int64_t size) {
 }
 
 StorageKind StorageKindOf(TZSQLType kind) {
-  switch (kind) {
-    case stBoolean:
-      return StorageKind::Boolean;
-    case stByte:
-    case stShort:
-    case stInteger:
-    case stLong:
-      return StorageKind::Integer;
-    case stDouble:
-    case stBigDecimal:
-      return StorageKind::Float;
-    case stDate:
-    case stTime:
-    case stTimestamp:
-      return StorageKind::DateTime;
-    case stString:
-    case stAsciiStream:
-    case stBytes:
-    case stBinaryStream:
-    case stUnknown:
-      break;
-  }
-  return StorageKind::Text;
+  return FactsOf(kind).storage;
 }

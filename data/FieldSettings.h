@@ -9,7 +9,7 @@
 #include "data/ColumnInfo.h"
 #include "data/ColumnKind.h"
 #include "dataset/FieldType.h"
-#include "dataset/ValueColumn.h"
+#include "dataset/StorageKind.h"
 
 struct FieldSettings {
   TFieldType type = ftUnknown;

@@ -11,8 +11,8 @@
 
 class TZSQLiteResultSetMetadata : public TZAbstractResultSetMetadata {
  public:
-  // `describe` answers a table's description; the query keeps one per table
-  // and open, so that repeated questions reach the engine at most once.
+  // `describe` answers a table's description (the query asks its
+  // connection, which reads each table's once and keeps it).
   TZSQLiteResultSetMetadata(std::vector<ColumnInfo> columns, std::string sql,
                             TableDescriptionProvider describe);
 

@@ -4,40 +4,8 @@
 #include "data/ZSqlException.h"
 
 int64_t ColumnWidth(TZSQLType kind, int64_t field_size) {
-  int64_t width = 0;
-  switch (kind) {
-    case stByte:
-      width = 1;
-      break;
-    case stBoolean:
-    case stShort:
-      width = 2;
-      break;
-    case stInteger:
-      width = 4;
-      break;
-    case stLong:
-    case stDouble:
-    case stDate:
-    case stTime:
-    case stTimestamp:
-    case stAsciiStream:
-    case stBinaryStream:
-      width = 8;
-      break;
-    case stBigDecimal:
-      width = 10;
-      break;
-    case stString:
-      width = field_size + 1;
-      break;
-    case stBytes:
-      width = field_size + 2;
-      break;
-    case stUnknown:
-      break;
-  }
-  return 1 + width;
+  const ColumnKindFacts& facts = FactsOf(kind);
+  return 1 + facts.row_bytes + (facts.row_adds_field_size ? field_size : 0);
 }
 
 int64_t RowWidth(const std::vector<ColumnInfo>& columns) {

@@ -113,3 +113,13 @@ std::string TypeNameBeforeParen(std::string_view declared_type) {
   if (open != std::string::npos) upper.resize(open);
   return upper;
 }
+
+ColumnInfo ColumnOfDeclaredType(std::string_view declared_type) {
+  const DerivedType type = DeriveColumnType(declared_type);
+  ColumnInfo column;
+  column.kind = type.kind;
+  column.value_kind = type.kind;
+  column.size = type.size;
+  column.scale = type.scale;
+  return column;
+}

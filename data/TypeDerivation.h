@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/ColumnInfo.h"
 #include "data/ColumnKind.h"
 
 struct DerivedType {
@@ -16,6 +17,10 @@ struct DerivedType {
 // tests the name before "(" against the ordered kind table, narrows sized
 // integers and gives unsized strings 255.
 DerivedType DeriveColumnType(std::string_view declared_type);
+
+// The column information a result column of this declared type starts
+// with: its kind (also the kind its values are read with), size and scale.
+ColumnInfo ColumnOfDeclaredType(std::string_view declared_type);
 
 // The type name a column without a declared type takes from the storage
 // class of its first value (SQLITE_INTEGER..SQLITE_NULL codes 1..5; 0 for no

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/AsciiCase.h"
@@ -443,7 +444,7 @@ std::string_view Counted(const char* text) {
 }  // namespace
 
 inline void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
-  if (kind_ == stDate) read = WholeDays(read);
+  if (reading_ == ValueReading::Date) read = WholeDays(read);
   if (read == 0) return column.AppendNull();
   column.AppendDateTime(read);
 }
@@ -530,69 +531,44 @@ struct ValueReader::Cells {
     Full(reader, column, text);
   }
 
-  static CellReader For(TZSQLType kind) {
-    switch (kind) {
-      case stBoolean:
-        return Boolean;
-      case stByte:
-      case stShort:
-      case stInteger:
-      case stLong:
-        return Whole;
-      case stDouble:
-      case stBigDecimal:
-        return Decimal;
-      case stDate:
-        return Date;
-      case stTimestamp:
-        return Timestamp;
-      case stTime:
-        return Time;
-      case stString:
-        return String;
-      case stAsciiStream:
-      case stUnknown:
-        return Plain;
-      case stBytes:
-      case stBinaryStream:
-        break;
-    }
-    return Other;
+  static CellReader For(ValueReading reading) {
+    // By ValueReading, in its order.
+    static constexpr CellReader kReaders[] = {Boolean, Whole,  Decimal, Date, Timestamp,
+                                              Time,    String, Other,   Plain};
+    static_assert(std::size(kReaders) == static_cast<size_t>(ValueReading::Plain) + 1);
+    return kReaders[static_cast<size_t>(reading)];
   }
 };
 
 ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
-    : kind_(kind), field_size_(field_size), read_cell_(Cells::For(kind)) {}
+    : kind_(kind),
+      reading_(FactsOf(kind).reading),
+      field_size_(field_size),
+      read_cell_(Cells::For(reading_)) {}
 
 void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
   if (value.empty()) return column.AppendNull();
-  switch (kind_) {
-    case stBoolean:
+  switch (reading_) {
+    case ValueReading::Boolean:
       return column.AppendBoolean(ReadBoolean(value));
-    case stByte:
-    case stShort:
-    case stInteger:
-    case stLong:
+    case ValueReading::WholeNumber:
       return column.AppendInteger(ReadWholeNumber(value));
-    case stDouble:
-    case stBigDecimal:
+    case ValueReading::Float:
       return column.AppendFloat(ReadFloat(value));
-    case stDate:
-    case stTimestamp:
+    case ValueReading::Date:
+    case ValueReading::Timestamp:
       return AppendDate(column, ReadDateTime(kind_, value));
-    case stTime:
+    case ValueReading::Time:
       return column.AppendDateTime(TimeOfDay(ReadDateTime(stTime, value)));
-    case stString:
+    case ValueReading::String:
       return column.AppendText(value.substr(0, Utf8CutLength(value, field_size_)));
-    case stBytes:
-    case stBinaryStream:
+    case ValueReading::Bytes:
       if (!(value.size() >= 2 && value[0] == 'x' && value[1] == '\'') &&
           std::memchr(value.data(), '%', value.size()) == nullptr)
         return column.AppendText(value);  // nothing to decode
       DecodeBytes(value, scratch_);
       return column.AppendText(scratch_);
-    case stAsciiStream:
-    case stUnknown:
+    case ValueReading::Plain:
       break;
   }
   column.AppendText(value);

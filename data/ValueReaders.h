@@ -111,8 +111,9 @@ class ValueReader {
   void Append(ValueColumn& column, const char* text) const { read_cell_(*this, column, text); }
 
  private:
-  // One reader function per kind, picked once: a cell costs one call and
-  // none of the other kinds' branches.
+  // One reader function per way of reading (the kind's ValueReading),
+  // picked once: a cell costs one call and none of the other kinds'
+  // branches.
   struct Cells;
   using CellReader = void (*)(const ValueReader&, ValueColumn&, const char*);
 
@@ -122,6 +123,7 @@ class ValueReader {
   void AppendDate(ValueColumn& column, TDateTime read) const;
 
   TZSQLType kind_;
+  ValueReading reading_;
   int64_t field_size_;
   CellReader read_cell_;
   mutable std::string scratch_;

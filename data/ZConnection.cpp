@@ -5,6 +5,8 @@
 #include "core/Exceptions.h"
 #include "data/SpecialFile.h"
 #include "data/SqliteErrors.h"
+#include "data/TableDescriptionBuilder.h"
+#include "data/TableDescriptionReader.h"
 
 namespace {
 
@@ -30,9 +32,7 @@ TZConnection::~TZConnection() {
   BeginDestroy();
   Disconnect();
   // Clients owned elsewhere must not keep a dangling reference.
-  std::vector<TZConnectionClient*> clients;
-  clients.swap(clients_);
-  for (TZConnectionClient* client : clients) client->ConnectionDestroyed();
+  clients_.TakeAll().ForEach([](TZConnectionClient* client) { client->ConnectionDestroyed(); });
 }
 
 std::string TZConnection::ClientCharacterSet() const {
@@ -69,9 +69,8 @@ void TZConnection::Connect() {
 
 void TZConnection::Disconnect() {
   if (!Connected()) return;
-  // A copy: a client may unregister while it closes.
-  std::vector<TZConnectionClient*> clients = clients_;
-  for (TZConnectionClient* client : clients) client->ConnectionClosing();
+  // A client may unregister while it closes.
+  clients_.ForEach([](TZConnectionClient* client) { client->ConnectionClosing(); });
   handle_.reset();
   descriptions_.clear();
 }
@@ -81,15 +80,23 @@ const TableDescription* TZConnection::KeptDescription(const std::string& key) co
   return it == descriptions_.end() ? nullptr : &it->second;
 }
 
+const TableDescription& TZConnection::Describe(const TZTableRef& table) {
+  static const TableDescription kNone;
+  if (!use_metadata_) return kNone;
+  const std::string key = TableDescriptionKey(table.catalog, table.schema, table.table);
+  if (const TableDescription* kept = KeptDescription(key)) return *kept;
+  TableDescription read = ReadTableDescription(Api(), Handle(), table.schema, table.table);
+  return descriptions_.insert_or_assign(key, std::move(read)).first->second;
+}
+
 void TZConnection::KeepDescription(const std::string& key, TableDescription description) {
   descriptions_[key] = std::move(description);
 }
 
 void TZConnection::AddClient(TZConnectionClient* client) {
-  if (std::find(clients_.begin(), clients_.end(), client) == clients_.end())
-    clients_.push_back(client);
+  clients_.Add(client);
 }
 
 void TZConnection::RemoveClient(TZConnectionClient* client) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  clients_.Remove(client);
 }

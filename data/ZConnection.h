@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/ObserverList.h"
+#include "data/SelectSchema.h"
 #include "data/SqliteHandles.h"
 #include "data/SqliteLibrary.h"
 #include "data/TableDescription.h"
@@ -106,6 +108,14 @@ class TZConnection : public TComponent {
   sqlite3* Handle() const { return handle_.get(); }
   const SqliteApi& Api() const { return *handle_.get_deleter().api; }
 
+  // The description of a table for the column matching: read from the
+  // engine at its first request on this connection and kept, under its
+  // TableDescriptionKey, until the connection disconnects; a read that
+  // fails keeps nothing. Empty, and no engine call, while UseMetadata is
+  // false. Connected only; the reference stays valid until the connection
+  // disconnects.
+  const TableDescription& Describe(const TZTableRef& table);
+
   // Table descriptions read on this connection, by their key; nullptr when
   // none is kept under `key`.
   const TableDescription* KeptDescription(const std::string& key) const;
@@ -130,5 +140,5 @@ class TZConnection : public TComponent {
 
   SqliteDatabase handle_;
   std::map<std::string, TableDescription> descriptions_;
-  std::vector<TZConnectionClient*> clients_;
+  ObserverList<TZConnectionClient> clients_;
 };

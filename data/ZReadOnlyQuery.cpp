@@ -1,15 +1,11 @@
 #include "data/ZReadOnlyQuery.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "core/Exceptions.h"
+#include "core/ProgramError.h"
 #include "data/AvailableMemory.h"
 #include "data/ExecutedStatement.h"
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
-#include "data/TableDescriptionBuilder.h"
-#include "data/TableDescriptionReader.h"
 
 TZReadOnlyQuery::TZReadOnlyQuery(TComponent* owner)
     : TDataSet(owner), available_memory_(AvailableMemory) {}
@@ -56,13 +52,7 @@ void TZReadOnlyQuery::Unprepare() {
 
 void TZReadOnlyQuery::InternalOpen() {
   // What was read is freed as the open unwinds, whichever way it fails.
-  try {
-    OpenResult();
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemory();
-  } catch (const std::length_error&) {
-    throw EOutOfMemory();  // a container asked to grow beyond any memory
-  }
+  OutOfMemoryAsError([this] { OpenResult(); });
 }
 
 void TZReadOnlyQuery::OpenResult() {
@@ -84,18 +74,22 @@ void TZReadOnlyQuery::OpenResult() {
   ExecutedStatement result =
       ExecuteStatement(connection_->Api(), connection_->Handle(), sql, budget ? &*budget : nullptr);
 
-  // Fields. On failure the values and descriptions of this attempt go, and
+  // Matching, then fields. On failure the values of this attempt go, and
   // the result's statement is finalized as it unwinds.
   try {
     values_ = std::move(result.values);
-    TZSQLiteResultSetMetadata metadata(
-        std::move(result.columns), sql,
-        [this](const TZTableRef& table) -> const TableDescription& { return Describe(table); });
+    // The statement analysis, each table's description (the connection's
+    // kept copy, or read and kept) and the match of every column, once for
+    // the whole result, before any field is made.
+    TZSQLiteResultSetMetadata metadata(std::move(result.columns), sql,
+                                       [this](const TZTableRef& table) -> const TableDescription& {
+                                         return connection_->Describe(table);
+                                       });
+    metadata.Load();
     MakeFields(metadata);
   } catch (...) {
     ClearFields();
     values_.clear();
-    open_descriptions_.clear();
     throw;
   }
   statement_ = std::move(result.statement);
@@ -108,17 +102,16 @@ void TZReadOnlyQuery::MakeFields(TZSQLiteResultSetMetadata& metadata) {
   for (int i = 1; i <= count; ++i) labels.push_back(metadata.GetColumnLabel(i));
   const std::vector<std::string> names = MakeFieldNames(labels);
 
-  // Column by column: kind and size first, then the flags. The first
-  // column's flags are the first question that needs the table
-  // description, so the statement analysis, the description and the match
-  // of every column happen there, once.
+  // Column by column, from the matched column information: kind and size,
+  // then the flags.
   std::vector<FieldSettings> settings(count);
   for (int i = 1; i <= count; ++i) {
     ColumnInfo column = metadata.GetColumnInfo(i);
-    // A column declared without a type would take the description's kind
-    // (text) from the match while its values were read by the kind of its
-    // first value; it keeps the kind its values were read with, so that a
-    // number column is not shown as text cut to a few bytes.
+    // The match may replace the kind by the description's (text for a
+    // column declared without a type) while the values were read by the
+    // kind of the first value; the field keeps the kind its values were
+    // read with, so that a number column is not shown as text cut to a few
+    // bytes. The match leaves the size as it was.
     column.kind = column.value_kind;
     column.read_only = metadata.IsReadOnly(i);
     column.writable = metadata.IsWritable(i);
@@ -141,30 +134,12 @@ void TZReadOnlyQuery::MakeFields(TZSQLiteResultSetMetadata& metadata) {
   }
 }
 
-const TableDescription& TZReadOnlyQuery::Describe(const TZTableRef& table) {
-  const std::string key = TableDescriptionKey(table.catalog, table.schema, table.table);
-  if (auto it = open_descriptions_.find(key); it != open_descriptions_.end()) return it->second;
-
-  TableDescription description;
-  if (connection_->UseMetadata()) {
-    if (const TableDescription* kept = connection_->KeptDescription(key)) {
-      description = *kept;
-    } else {
-      description = ReadTableDescription(connection_->Api(), connection_->Handle(), table.schema,
-                                         table.table);
-      connection_->KeepDescription(key, description);
-    }
-  }
-  return open_descriptions_.emplace(key, std::move(description)).first->second;
-}
-
 void TZReadOnlyQuery::InternalClose() {
   // The fields outlive this call briefly; they must not point at values
   // that are gone.
   for (const auto& field : Fields()) field->Bind(nullptr);
   statement_.Finalize();
   values_.clear();
-  open_descriptions_.clear();
 }
 
 int64_t TZReadOnlyQuery::InternalRecordCount() const {

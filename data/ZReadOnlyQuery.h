@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,6 @@
 
 #include "data/ResultSetMetadata.h"
 #include "data/SqliteStatement.h"
-#include "data/TableDescription.h"
 #include "data/ZConnection.h"
 #include "dataset/DataSet.h"
 #include "dataset/ValueColumn.h"
@@ -100,11 +98,8 @@ class TZReadOnlyQuery : public TDataSet, private TZConnectionClient {
   void OpenResult();
   // Drops the statement object (the engine statement goes at close).
   void Unprepare();
-  // The description of a table for the matching: once per open, else the
-  // connection's kept copy, else read from the engine and kept.
-  const TableDescription& Describe(const TZTableRef& table);
-  // Defines every field from the result's columns, then makes them bound
-  // to values_.
+  // Defines every field from the result's matched columns, then makes them
+  // bound to values_.
   void MakeFields(TZSQLiteResultSetMetadata& metadata);
 
   TZConnection* connection_ = nullptr;
@@ -119,9 +114,7 @@ class TZReadOnlyQuery : public TDataSet, private TZConnectionClient {
 
   MemorySource available_memory_;
   bool prepared_ = false;
-  // The open result: its engine statement, its values and the descriptions
-  // read for it.
+  // The open result: its engine statement and its values.
   SqliteStatement statement_;
   std::vector<ValueColumn> values_;
-  std::map<std::string, TableDescription> open_descriptions_;
 };

@@ -16,9 +16,7 @@ TDataSet::~TDataSet() {
   state_ = dsInactive;
   ClearFields();
   ResetPosition();
-  const std::vector<TDataSource*> sources = sources_;
-  sources_.clear();
-  for (TDataSource* source : sources) source->DataSetRemoved(this);
+  sources_.TakeAll().ForEach([this](TDataSource* source) { source->DataSetRemoved(this); });
 }
 
 void TDataSet::Open() {
@@ -142,12 +140,11 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::AttachDataSource(TDataSource* source) {
-  if (source != nullptr && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
-    sources_.push_back(source);
+  sources_.Add(source);
 }
 
 void TDataSet::DetachDataSource(TDataSource* source) {
-  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+  sources_.Remove(source);
 }
 
 TField& TDataSet::AddField(std::string name, TFieldType type) {
@@ -163,8 +160,5 @@ void TDataSet::ClearFields() {
 
 void TDataSet::SendEvent(TDataEvent event) {
   // A source may detach (or be freed) while an earlier one handles the event.
-  const std::vector<TDataSource*> sources = sources_;
-  for (TDataSource* source : sources)
-    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
-      source->DataSetEvent(event);
+  sources_.ForEach([event](TDataSource* source) { source->DataSetEvent(event); });
 }

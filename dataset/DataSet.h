@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/ObserverList.h"
 #include "dataset/Field.h"
 
 class TDataSource;
@@ -113,5 +114,5 @@ class TDataSet : public TComponent {
   int64_t current_ = 0;
   bool bof_ = true;
   bool eof_ = true;
-  std::vector<TDataSource*> sources_;
+  ObserverList<TDataSource> sources_;
 };

@@ -1,7 +1,5 @@
 #include "dataset/DataSource.h"
 
-#include <algorithm>
-
 TDataSource::~TDataSource() {
   BeginDestroy();
   if (dataset_ != nullptr) dataset_->DetachDataSource(this);
@@ -31,12 +29,11 @@ void TDataSource::Edit() {
 }
 
 void TDataSource::AddLink(TDataLink* link) {
-  if (link != nullptr && std::find(links_.begin(), links_.end(), link) == links_.end())
-    links_.push_back(link);
+  links_.Add(link);
 }
 
 void TDataSource::RemoveLink(TDataLink* link) {
-  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+  links_.Remove(link);
 }
 
 void TDataSource::DataSetEvent(TDataEvent event) {
@@ -59,8 +56,6 @@ void TDataSource::Notification(TComponent* component, TOperation operation) {
 }
 
 void TDataSource::Broadcast(TDataEvent event) {
-  // Iterates over a copy: a link may remove itself or others meanwhile.
-  const std::vector<TDataLink*> links = links_;
-  for (TDataLink* link : links)
-    if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->DataEvent(this, event);
+  // A link may remove itself or others meanwhile.
+  links_.ForEach([this, event](TDataLink* link) { link->DataEvent(this, event); });
 }

@@ -2,9 +2,8 @@
 // control that registered a TDataLink.
 #pragma once
 
-#include <vector>
-
 #include "core/Component.h"
+#include "core/ObserverList.h"
 #include "dataset/DataSet.h"
 
 class TDataSource;
@@ -62,5 +61,5 @@ class TDataSource : public TComponent {
   TDataSet* dataset_ = nullptr;
   bool auto_edit_ = true;
   bool enabled_ = true;
-  std::vector<TDataLink*> links_;
+  ObserverList<TDataLink> links_;
 };

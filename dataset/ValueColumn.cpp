@@ -1,7 +1,5 @@
 #include "dataset/ValueColumn.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -24,72 +22,22 @@
 // not fit: that copies at most one chunk, at most three times. A chunk's
 // cells start as wide as its first value needs.
 //
-// Texts are packed end to end into byte blocks. Each block sits at the start
-// of its own 2 MiB slot of a "virtual" byte position space (block i starts at
-// i << kSlotShift), so a position splits into block and offset by a shift.
-// Blocks start small and double up to one slot. A value never straddles two
-// blocks: when it does not fit into the rest of the current block it starts
-// the next one. A chunk records its first position and, per row, the end of
-// the value relative to it (16 bits while the chunk's positions span less
-// than 64 KiB, widened to 32 bits once they do, as when a text moves on to
-// the next block; a chunk starts at 32 bits when the one before it held more
-// than 64 KiB of text); the value's start is the end of the
-// previous row, or the start of the next block when the value did not fit
-// there -- the reader repeats the writer's test, since block capacities never
-// change. Values longer than kLargeText get an allocation of their own; the
-// block then holds its index, and a per-row bit says so. That keeps a chunk's
-// positions well inside 32 bits: at most 4096 values of up to 64 KiB, and a
-// switch to a new 2 MiB block happens only after ~1984 KiB of data.
-//
-// A full-size block is mapped on its own, aligned to 2 MiB and marked for
-// transparent huge pages: the first touch of a gigabyte of text then costs
-// about 512 page faults instead of 262,144, which at ten million rows was a
-// tenth of the whole read. Where the kernel gives no huge pages it works as
-// ordinary memory.
+// Texts go into the TextArena (TextArena.h), which hands out positions. A
+// chunk records its first text position and, per row, the end of the value
+// relative to it (16 bits while the chunk's positions span less than 64 KiB,
+// widened to 32 bits once they do, as when a text moves on to the next
+// block; a chunk starts at 32 bits when the one before it held more than
+// 64 KiB of text); the value's start is the end of the previous row, or the
+// start of the next block when the value did not fit there -- the reader
+// repeats the writer's test (TextArena::TextStart). A value longer than
+// kLargeText is stored apart by the arena, and a per-row bit says so. That
+// keeps a chunk's positions well inside 32 bits: at most 4096 values of up
+// to 64 KiB.
 
 namespace {
 
 // Numbers and text ends are stored 8 bytes at a time (see ValueColumn::Put).
 constexpr size_t kCellSlack = 8;
-
-constexpr unsigned kSlotShift = 21;
-constexpr uint64_t kSlotBytes = uint64_t{1} << kSlotShift;
-constexpr uint64_t kSlotMask = kSlotBytes - 1;
-constexpr uint32_t kFirstBlockBytes = 4096;
-
-// Releases a text block: unmaps a mapped one (`mapped` bytes), frees the
-// others.
-struct BlockRelease {
-  size_t mapped = 0;
-  void operator()(char* bytes) const noexcept {
-    if (mapped != 0)
-      munmap(bytes, mapped);
-    else
-      std::free(bytes);
-  }
-};
-using BlockBytes = std::unique_ptr<char[], BlockRelease>;
-
-// Uninitialised bytes for a text block; a full-size one is mapped at a
-// 2 MiB boundary and asked for huge pages.
-BlockBytes AllocateBlock(size_t bytes) {
-  if (bytes == kSlotBytes) {
-    // Map twice the size and give back what lies outside the aligned part.
-    const size_t span = 2 * kSlotBytes;
-    void* mapping = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) throw std::bad_alloc();
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(mapping);
-    const uintptr_t aligned = (begin + kSlotMask) & ~uintptr_t{kSlotMask};
-    if (aligned > begin) munmap(mapping, aligned - begin);
-    if (aligned + kSlotBytes < begin + span)
-      munmap(reinterpret_cast<void*>(aligned + kSlotBytes), begin + span - aligned - kSlotBytes);
-    char* block = reinterpret_cast<char*>(aligned);
-    madvise(block, kSlotBytes, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
-    return BlockBytes(block, BlockRelease{kSlotBytes});
-  }
-  if (void* block = std::malloc(bytes)) return BlockBytes(static_cast<char*>(block));
-  throw std::bad_alloc();
-}
 
 bool GetBit(const uint64_t* words, size_t i) {
   return words != nullptr && (words[i >> 6] >> (i & 63) & 1) != 0;
@@ -177,19 +125,9 @@ struct ValueColumn::Chunk {
 struct ValueColumn::Impl {
   static constexpr size_t kBitWords = kChunkValues / 64;
 
-  struct Block {
-    BlockBytes bytes;
-    uint32_t capacity = 0;
-  };
-  struct LargeValue {
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
-  };
-
   std::vector<Chunk> chunks;
-  std::vector<Block> blocks;  // block i at position i << kSlotShift
-  std::vector<LargeValue> large_values;
-  size_t allocated = 0;  // bytes of cells, bits, blocks and large values
+  TextArena texts;
+  HeldBytes held;  // cells and bits
 
   static size_t CellBytes(StorageKind kind, unsigned width) {
     switch (kind) {
@@ -205,24 +143,10 @@ struct ValueColumn::Impl {
     return 0;
   }
 
-  // Charges the budget (which may throw) before anything is allocated.
-  void Charge(MemoryBudget* budget, size_t bytes) {
-    if (budget != nullptr) budget->Charge(bytes);
-    allocated += bytes;
-  }
-
-  // Before a push_back on a full vector: its growth, charged to the budget
-  // only (MemoryBytes counts vectors by their capacity).
-  template <typename T>
-  static void ChargeGrowth(MemoryBudget* budget, const std::vector<T>& v) {
-    if (budget != nullptr && v.size() == v.capacity())
-      budget->Charge(std::max<size_t>(v.size(), 1) * sizeof(T));
-  }
-
   // Makes a chunk's bit words (cleared) when it has none yet.
   void MakeBits(MemoryBudget* budget, std::unique_ptr<uint64_t[]>& words) {
     if (words) return;
-    Charge(budget, kBitWords * sizeof(uint64_t));
+    held.Charge(budget, kBitWords * sizeof(uint64_t));
     words = std::make_unique<uint64_t[]>(kBitWords);
   }
 
@@ -238,18 +162,18 @@ struct ValueColumn::Impl {
                   uint64_t text_end) {
     const size_t index = row / kChunkValues;
     if (index == chunks.size()) {
-      ChargeGrowth(budget, chunks);
+      HeldBytes::ChargeGrowth(budget, chunks);
       Chunk chunk;
       if (kind == StorageKind::Integer) chunk.width = width;
       // Narrow text ends unless the chunk before needed wide ones for its bytes
       // (not merely for a move to the next block).
       if (kind == StorageKind::Text)
         chunk.width =
-            chunks.empty() || BlockBytesBetween(chunks.back().text_base, text_end) <= EndLimit(2)
+            chunks.empty() || texts.BytesBetween(chunks.back().text_base, text_end) <= EndLimit(2)
                 ? 2
                 : 4;
       const size_t bytes = CellBytes(kind, chunk.width);
-      Charge(budget, bytes);
+      held.Charge(budget, bytes);
       // Boolean cells are bits set by OR; the others are written whole.
       chunk.cells = kind == StorageKind::Boolean
                         ? std::make_unique<unsigned char[]>(bytes)
@@ -260,25 +184,11 @@ struct ValueColumn::Impl {
     return chunks[index];
   }
 
-  // The block bytes from position `from` to `to`, without the gaps between
-  // blocks in the position space.
-  uint64_t BlockBytesBetween(uint64_t from, uint64_t to) const {
-    uint64_t block = from >> kSlotShift;
-    const uint64_t last = to >> kSlotShift;
-    if (block == last) return to - from;
-    uint64_t bytes = to & kSlotMask;
-    for (uint64_t offset = from & kSlotMask; block < last && block < blocks.size(); ++block) {
-      bytes += blocks[block].capacity - offset;
-      offset = 0;
-    }
-    return bytes;
-  }
-
   // Copies the first `used` cells into wider ones: integers keep their sign,
   // text ends are unsigned.
   void Widen(MemoryBudget* budget, StorageKind kind, Chunk& chunk, unsigned width, size_t used) {
     const size_t bytes = CellBytes(kind, width);
-    Charge(budget, bytes);
+    held.Charge(budget, bytes);
     auto cells = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     for (size_t i = 0; i < used; ++i) {
       if (kind == StorageKind::Integer)
@@ -286,44 +196,9 @@ struct ValueColumn::Impl {
       else
         StoreEnd(cells.get(), width, i, LoadEnd(chunk.cells.get(), chunk.width, i));
     }
-    allocated -= CellBytes(kind, chunk.width);
+    held.Release(CellBytes(kind, chunk.width));
     chunk.cells = std::move(cells);
     chunk.width = width;
-  }
-
-  // Where a text of `length` bytes that follows position `end` starts. Used
-  // alike when writing and reading; see the layout notes above.
-  uint64_t TextStart(uint64_t end, uint64_t length) const {
-    if (length == 0) return end;
-    const uint64_t block = end >> kSlotShift;
-    if (block >= blocks.size()) return end;  // at a slot start, block not made yet
-    if ((end & kSlotMask) + length <= blocks[block].capacity) return end;
-    return (block + 1) << kSlotShift;
-  }
-
-  // Copies the bytes into the blocks and moves `text_end` behind them.
-  void PutText(MemoryBudget* budget, std::string_view bytes, uint64_t& text_end) {
-    const uint64_t start = TextStart(text_end, bytes.size());
-    const uint64_t block = start >> kSlotShift;
-    if (!bytes.empty() && block >= blocks.size()) {
-      const uint64_t grown = uint64_t{kFirstBlockBytes} << std::min<size_t>(blocks.size(), 9);
-      Block b;
-      b.capacity =
-          static_cast<uint32_t>(std::min(std::max<uint64_t>(grown, bytes.size()), kSlotBytes));
-      ChargeGrowth(budget, blocks);
-      Charge(budget, b.capacity);
-      b.bytes = AllocateBlock(b.capacity);
-      blocks.push_back(std::move(b));
-    }
-    if (!bytes.empty())
-      std::memcpy(blocks[block].bytes.get() + (start & kSlotMask), bytes.data(), bytes.size());
-    text_end = start + bytes.size();
-  }
-
-  std::string_view GetText(uint64_t start, uint64_t end) const {
-    if (end == start) return {};
-    return {blocks[start >> kSlotShift].bytes.get() + (start & kSlotMask),
-            static_cast<size_t>(end - start)};
   }
 };
 
@@ -389,12 +264,9 @@ void ValueColumn::Refill() {
       cursor_.limit = EndLimit(chunk.width);
       cursor_.step = chunk.width;
       cursor_.text_base = chunk.text_base;
-      const uint64_t block = text_end_ >> kSlotShift;
-      if (block < impl_->blocks.size()) {
-        const Impl::Block& last = impl_->blocks[block];
-        cursor_.text = last.bytes.get() + (text_end_ & kSlotMask);
-        cursor_.text_room = std::min<size_t>(last.capacity - (text_end_ & kSlotMask), kLargeText);
-      }
+      const TextArena::Room room = impl_->texts.RoomAfter(text_end_);
+      cursor_.text = room.bytes;
+      cursor_.text_room = std::min(room.size, kLargeText);
       break;
     }
   }
@@ -471,24 +343,16 @@ void ValueColumn::AppendTextSlow(std::string_view bytes) {
   // Widened first: a failure below leaves the same values, only wider.
   const bool large = bytes.size() > kLargeText;
   const uint64_t stored = large ? sizeof(uint64_t) : bytes.size();
-  if (impl.TextStart(text_end_, stored) + stored - chunk->text_base > EndLimit(chunk->width))
+  if (impl.texts.TextStart(text_end_, stored) + stored - chunk->text_base > EndLimit(chunk->width))
     impl.Widen(budget_, StorageKind::Text, *chunk, 4, i);
   if (large) {
     // The mark's words are made first: once the index is stored, nothing
     // may fail before the row is counted.
     impl.MakeBits(budget_, chunk->large);
-    Impl::LargeValue value;
-    Impl::ChargeGrowth(budget_, impl.large_values);
-    impl.Charge(budget_, bytes.size());
-    value.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
-    std::memcpy(value.bytes.get(), bytes.data(), bytes.size());
-    value.size = bytes.size();
-    const uint64_t index = impl.large_values.size();
-    impl.large_values.push_back(std::move(value));
-    impl.PutText(budget_, {reinterpret_cast<const char*>(&index), sizeof index}, text_end_);
+    impl.texts.PutLarge(budget_, bytes, text_end_);
     impl.SetBit(nullptr, chunk->large, i);
   } else {
-    impl.PutText(budget_, bytes, text_end_);
+    impl.texts.Put(budget_, bytes, text_end_);
   }
   StoreEnd(chunk->cells.get(), chunk->width, i, text_end_ - chunk->text_base);
   ++size_;
@@ -528,35 +392,20 @@ std::string_view ValueColumn::TextAt(size_t row) const {
   const uint64_t previous =
       chunk.text_base + (i == 0 ? 0 : LoadEnd(chunk.cells.get(), chunk.width, i - 1));
   const uint64_t end = chunk.text_base + LoadEnd(chunk.cells.get(), chunk.width, i);
-  const std::string_view stored = impl_->GetText(impl_->TextStart(previous, end - previous), end);
-  if (!GetBit(chunk.large.get(), i)) return stored;
-  uint64_t index;
-  std::memcpy(&index, stored.data(), sizeof index);
-  const Impl::LargeValue& large = impl_->large_values[index];
-  return {large.bytes.get(), large.size};
+  const TextArena& texts = impl_->texts;
+  const std::string_view stored = texts.Get(texts.TextStart(previous, end - previous), end);
+  return GetBit(chunk.large.get(), i) ? texts.LargeAt(stored) : stored;
 }
 
 size_t ValueColumn::MemoryBytes() const {
   if (!impl_) return 0;
-  return sizeof(Impl) + impl_->chunks.capacity() * sizeof(Chunk) +
-         impl_->blocks.capacity() * sizeof(Impl::Block) +
-         impl_->large_values.capacity() * sizeof(Impl::LargeValue) + impl_->allocated;
+  return sizeof(Impl) + impl_->chunks.capacity() * sizeof(Chunk) + impl_->held.Held() +
+         impl_->texts.MemoryBytes();
 }
 
 void ValueColumn::ShrinkToFit() {
-  // A shorter last block keeps every stored position: each value in it ends
-  // within the used part, so the reader's fit test still places it there,
-  // and a later value that does not fit starts the next block as it would.
-  if (!impl_ || impl_->blocks.empty()) return;
-  Impl::Block& last = impl_->blocks.back();
-  const uint64_t used =
-      (text_end_ >> kSlotShift) == impl_->blocks.size() - 1 ? text_end_ & kSlotMask : last.capacity;
-  if (used == 0 || used >= last.capacity) return;
-  BlockBytes bytes = AllocateBlock(used);
-  std::memcpy(bytes.get(), last.bytes.get(), used);
-  impl_->allocated -= last.capacity - used;
-  last.bytes = std::move(bytes);
-  last.capacity = static_cast<uint32_t>(used);
+  if (!impl_) return;
+  impl_->texts.ShrinkLastBlock(text_end_);
   Refill();  // the cursor pointed into the old block
 }
 

@@ -13,14 +13,8 @@
 #include <vector>
 
 #include "dataset/MemoryBudget.h"
-
-enum class StorageKind {
-  Integer,   // int64_t; whole numbers
-  Float,     // double
-  Boolean,   // bool
-  DateTime,  // TDateTime (double)
-  Text,      // bytes; strings, memos, byte and blob values
-};
+#include "dataset/StorageKind.h"
+#include "dataset/TextArena.h"
 
 class ValueColumn {
  public:
@@ -88,7 +82,7 @@ class ValueColumn {
   static constexpr unsigned kChunkShift = 12;
   static constexpr size_t kChunkValues = size_t{1} << kChunkShift;
   static constexpr size_t kChunkMask = kChunkValues - 1;
-  static constexpr size_t kLargeText = 64 * 1024;
+  static constexpr size_t kLargeText = TextArena::kLargeText;
 
   // Numbers and text ends are written as 8 little-endian bytes and the cursor
   // moves on by the cell's width: the low bytes are the narrow cell, and

@@ -22,24 +22,65 @@ namespace {
 // Pointer travel before a press on a title becomes a column move.
 constexpr int kDragThreshold = 4;
 
+// The keys that move through the records take the vertical scroll bar's
+// steps; nullopt for every other key.
+std::optional<ScrollAction> RecordStepOf(GridKey key, KeyModifiers modifiers) {
+  switch (key) {
+    case GridKey::Up:
+      return ScrollAction::LineUp;
+    case GridKey::Down:
+      return ScrollAction::LineDown;
+    case GridKey::PageUp:
+      return ScrollAction::PageUp;
+    case GridKey::PageDown:
+      return ScrollAction::PageDown;
+    case GridKey::Home:
+      return modifiers.ctrl ? std::optional(ScrollAction::Top) : std::nullopt;
+    case GridKey::End:
+      return modifiers.ctrl ? std::optional(ScrollAction::Bottom) : std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
+
+// One user action (a key, a click, a wheel notch, a scroll-bar gesture) is
+// told once: the moves it makes and the Scrolled news the data set sends
+// back are held until it ends, then told as one change.
+class GridController::UserAction {
+ public:
+  explicit UserAction(GridController& grid) : grid_(grid) { ++grid_.actions_running_; }
+  UserAction(const UserAction&) = delete;
+  UserAction& operator=(const UserAction&) = delete;
+  // An action left by an error tells its change with the next one.
+  ~UserAction() {
+    if (!ended_) --grid_.actions_running_;
+  }
+
+  // Tells what the action changed, unless it runs inside another.
+  void End() {
+    ended_ = true;
+    if (--grid_.actions_running_ == 0 && grid_.change_held_) grid_.TellChange();
+  }
+
+ private:
+  GridController& grid_;
+  bool ended_ = false;
+};
 
 GridController::GridController(const TextMeasurer* measurer) : measurer_(measurer) {}
 
 void GridController::AddClient(GridClient* client) {
-  if (client != nullptr && std::find(clients_.begin(), clients_.end(), client) == clients_.end())
-    clients_.push_back(client);
+  clients_.Add(client);
 }
 
 void GridController::RemoveClient(GridClient* client) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  clients_.Remove(client);
 }
 
 void GridController::Notify(void (GridClient::*news)()) {
-  // A copy, so that clients may come and go while they hear the news.
-  const std::vector<GridClient*> clients = clients_;
-  for (GridClient* client : clients)
-    if (std::find(clients_.begin(), clients_.end(), client) != clients_.end()) (client->*news)();
+  clients_.ForEach([news](GridClient* client) { (client->*news)(); });
 }
 
 // [SECTION] Settings and data events
@@ -171,24 +212,22 @@ bool GridController::IsCurrentCell(int row, int column) const {
 // [SECTION] Keyboard
 
 KeyResult GridController::KeyPress(GridKey key, KeyModifiers modifiers) {
+  UserAction action(*this);
+  const KeyResult result = HandleKey(key, modifiers);
+  action.End();
+  return result;
+}
+
+KeyResult GridController::HandleKey(GridKey key, KeyModifiers modifiers) {
   if (editor_open_) return EditorKeyPress(key, modifiers);
   if (key == GridKey::Tab) return Showing() ? Tab(modifiers.shift) : KeyResult::PassOn;
   if (key == GridKey::Other) return KeyResult::PassOn;
   if (!Showing()) return KeyResult::Handled;
-  const int rows = Geometry().VisibleRows();
+  if (const std::optional<ScrollAction> step = RecordStepOf(key, modifiers)) {
+    TakeStep(*step);
+    return KeyResult::Handled;
+  }
   switch (key) {
-    case GridKey::Up:
-      MoveBy(-1);
-      break;
-    case GridKey::Down:
-      MoveBy(1);
-      break;
-    case GridKey::PageUp:
-      MoveBy(-rows);
-      break;
-    case GridKey::PageDown:
-      MoveBy(rows);
-      break;
     case GridKey::Left:
       SetColumn(current_column_ - 1);
       break;
@@ -196,10 +235,10 @@ KeyResult GridController::KeyPress(GridKey key, KeyModifiers modifiers) {
       SetColumn(current_column_ + 1);
       break;
     case GridKey::Home:
-      modifiers.ctrl ? First() : SetColumn(0);
+      SetColumn(0);
       break;
     case GridKey::End:
-      modifiers.ctrl ? Last() : SetColumn(columns_.Count() - 1);
+      SetColumn(columns_.Count() - 1);
       break;
     case GridKey::Enter:
     case GridKey::F2:
@@ -250,11 +289,13 @@ void GridController::FocusChanged(bool focused) {
 
 void GridController::MousePress(int x, int y, MouseButton button) {
   if (button != MouseButton::Left || !Showing()) return;
+  UserAction action(*this);
   const GridGeometry geometry = Geometry();
   const int border = geometry.TitleBorderAt(x, y);
   if (border >= 0) {
     CloseEditor();
     drag_ = {DragKind::Resize, border, x, columns_.At(border).width};
+    action.End();
     return;
   }
   const GridHit hit = geometry.HitTest(x, y);
@@ -276,6 +317,7 @@ void GridController::MousePress(int x, int y, MouseButton button) {
     default:
       break;
   }
+  action.End();
 }
 
 void GridController::ClickCell(int row, int column) {
@@ -327,18 +369,21 @@ void GridController::MouseMotion(int x, int y, bool left_held) {
 
 void GridController::MouseRelease(int x, int y, MouseButton button) {
   if (button != MouseButton::Left) return;
+  UserAction action(*this);
   MouseMotion(x, y);
   const Drag drag = drag_;
   drag_ = {};
-  if (drag.kind != DragKind::Move || !Showing()) return;
-  const int target = DropTarget(x);
-  if (target != drag.column) {
-    const TField* current = columns_.At(current_column_).field;
-    columns_.Move(drag.column, target);
-    for (int c = 0; c < columns_.Count(); ++c)
-      if (columns_.At(c).field == current) current_column_ = c;
+  if (drag.kind == DragKind::Move && Showing()) {
+    const int target = DropTarget(x);
+    if (target != drag.column) {
+      const TField* current = columns_.At(current_column_).field;
+      columns_.Move(drag.column, target);
+      for (int c = 0; c < columns_.Count(); ++c)
+        if (columns_.At(c).field == current) current_column_ = c;
+    }
+    Changed();  // the drop marker goes
   }
-  Changed();  // the drop marker goes
+  action.End();
 }
 
 int GridController::DropTarget(int x) const {
@@ -365,8 +410,10 @@ bool GridController::OverTitleBorder(int x, int y) const {
 
 void GridController::Wheel(int notches) {
   if (!Showing() || notches == 0) return;
+  UserAction action(*this);
   CloseEditor();
   MoveBy(notches);
+  action.End();
 }
 
 void GridController::HorizontalWheel(int notches) {
@@ -392,29 +439,11 @@ ScrollRange GridController::HorizontalRange() const {
   return {std::max(columns_.TotalWidth(), page), page, h_offset_, step, page};
 }
 
-void GridController::VerticalScroll(ScrollAction action, int64_t value) {
+void GridController::VerticalScroll(ScrollAction gesture, int64_t value) {
   if (!Showing()) return;
+  UserAction action(*this);
   CloseEditor();
-  const int rows = Geometry().VisibleRows();
-  switch (action) {
-    case ScrollAction::LineUp:
-      MoveBy(-1);
-      break;
-    case ScrollAction::LineDown:
-      MoveBy(1);
-      break;
-    case ScrollAction::PageUp:
-      MoveBy(-rows);
-      break;
-    case ScrollAction::PageDown:
-      MoveBy(rows);
-      break;
-    case ScrollAction::Top:
-      First();
-      break;
-    case ScrollAction::Bottom:
-      Last();
-      break;
+  switch (gesture) {
     case ScrollAction::Track:
       // The data set moves only when the thumb is let go.
       thumb_tracking_ = true;
@@ -425,24 +454,30 @@ void GridController::VerticalScroll(ScrollAction action, int64_t value) {
       const int64_t target = std::clamp<int64_t>(value, 0, std::max<int64_t>(0, last));
       thumb_tracking_ = false;
       if (target == 0)
-        First();
+        TakeStep(ScrollAction::Top);
       else if (target == last)
-        Last();
+        TakeStep(ScrollAction::Bottom);
       else
         MoveBy(target - dataset_->CurrentIndex());
-      Changed();
+      Changed();  // the thumb goes back to the current record
       break;
     }
+    default:
+      TakeStep(gesture);
+      break;
   }
+  action.End();
 }
 
 void GridController::HorizontalScrollTo(int64_t offset) {
   if (!Showing()) return;
   const int64_t clamped = std::clamp<int64_t>(offset, 0, Geometry().MaxHOffset());
   if (clamped == h_offset_) return;
+  UserAction action(*this);
   CloseEditor();
   h_offset_ = clamped;
   Changed();
+  action.End();
 }
 
 // [SECTION] Editor
@@ -494,12 +529,12 @@ KeyResult GridController::EditorKeyPress(GridKey key, KeyModifiers modifiers) {
     case GridKey::PageUp:
     case GridKey::PageDown:
       CloseEditor();
-      return KeyPress(key, modifiers);
+      return HandleKey(key, modifiers);
     case GridKey::Home:
     case GridKey::End:
       if (modifiers.ctrl) {
         CloseEditor();
-        return KeyPress(key, modifiers);
+        return HandleKey(key, modifiers);
       }
       return KeyResult::PassOn;  // the editor's own caret movement
     case GridKey::Left:
@@ -516,23 +551,34 @@ KeyResult GridController::EditorKeyPress(GridKey key, KeyModifiers modifiers) {
 
 // [SECTION] Moving and keeping things in view
 
+void GridController::TakeStep(ScrollAction step) {
+  const int rows = Geometry().VisibleRows();
+  switch (step) {
+    case ScrollAction::LineUp:
+      return MoveBy(-1);
+    case ScrollAction::LineDown:
+      return MoveBy(1);
+    case ScrollAction::PageUp:
+      return MoveBy(-rows);
+    case ScrollAction::PageDown:
+      return MoveBy(rows);
+    case ScrollAction::Top:
+      dataset_->First();
+      return Changed();
+    case ScrollAction::Bottom:
+      dataset_->Last();
+      return Changed();
+    case ScrollAction::Track:
+    case ScrollAction::Release:
+      break;  // thumb gestures, no steps
+  }
+}
+
 void GridController::MoveBy(int64_t distance) {
+  // A move is told back by the set (Scrolled, through the data source),
+  // which keeps the record in view. A move that goes nowhere is still the
+  // action's change: the user sees it was taken.
   if (distance != 0) dataset_->MoveBy(distance);
-  // The set reports Scrolled through the data source; settle here as well in
-  // case nothing reports back.
-  KeepRecordVisible();
-  Changed();
-}
-
-void GridController::First() {
-  dataset_->First();
-  KeepRecordVisible();
-  Changed();
-}
-
-void GridController::Last() {
-  dataset_->Last();
-  KeepRecordVisible();
   Changed();
 }
 
@@ -580,6 +626,14 @@ void GridController::EnsureColumnVisible(ColumnReveal reveal) {
 }
 
 void GridController::Changed() {
+  if (actions_running_ > 0)
+    change_held_ = true;
+  else
+    TellChange();
+}
+
+void GridController::TellChange() {
+  change_held_ = false;
   Notify(&GridClient::ViewChanged);
   const int64_t record = CurrentRecord();
   const int column = CurrentColumn();

@@ -9,8 +9,12 @@
 //
 // Call flow:
 //   widget event -> KeyPress / MousePress / Wheel / VerticalScroll ...
-//     -> TDataSet::MoveBy / First / Last (the set then reports Scrolled)
-//     -> DataScrolled -> keep the current record in view -> clients
+//     (one UserAction: its news wait for its end)
+//     -> TakeStep / MoveBy -> TDataSet::MoveBy / First / Last
+//     -> the set reports Scrolled -> DataScrolled -> keep the current record
+//        in view
+//   end of the action -> clients: one ViewChanged, and one
+//   CurrentCellChanged when the current cell moved
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ObserverList.h"
 #include "grid/CellContent.h"
 #include "grid/GridClient.h"
 #include "grid/GridColumns.h"
@@ -143,13 +148,17 @@ class GridController {
     int x = 0;  // where the pointer is now
   };
 
+  class UserAction;
+
   bool CanOpenEditor() const;
   void OpenEditor(bool select_all);
+  KeyResult HandleKey(GridKey key, KeyModifiers modifiers);
   KeyResult EditorKeyPress(GridKey key, KeyModifiers modifiers);
   KeyResult Tab(bool backwards);
+  // The moves through the records that the keys share with the vertical
+  // scroll bar: LineUp, LineDown, PageUp, PageDown, Top or Bottom.
+  void TakeStep(ScrollAction step);
   void MoveBy(int64_t distance);
-  void First();
-  void Last();
   void SetColumn(int column, ColumnReveal reveal = ColumnReveal::Whole);
   void ClickCell(int row, int column);
   // The screen position a dragged column lands on when dropped at x.
@@ -160,11 +169,14 @@ class GridController {
   void KeepRecordVisible();
   void ClampHOffset();
   void EnsureColumnVisible(ColumnReveal reveal);
+  // Something visible changed: told at once, or at the end of the user
+  // action under way.
   void Changed();
+  void TellChange();
   void Notify(void (GridClient::*news)());
 
   const TextMeasurer* measurer_;
-  std::vector<GridClient*> clients_;
+  ObserverList<GridClient> clients_;
   GridMetrics metrics_;
   int width_ = 0;
   int height_ = 0;
@@ -187,7 +199,9 @@ class GridController {
   bool editor_fits_ = true;
   std::string editor_text_;
 
-  // The current cell last reported through current_cell_changed.
+  int actions_running_ = 0;   // nested UserActions
+  bool change_held_ = false;  // a Changed() waiting for the end of the action
+  // The current cell last reported through CurrentCellChanged.
   int64_t reported_record_ = -1;
   int reported_column_ = -1;
 };

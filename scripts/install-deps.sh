@@ -2,6 +2,9 @@
 # Installs what building, running and testing need, when it is missing,
 # and the packages named on the command line (scripts/fuzz.sh adds clang).
 set -euo pipefail
+# CI installs everything once at the start of its run (.ci/run); the
+# scripts it calls then find nothing to do.
+[ "${PARTSVIEW_DEPS_INSTALLED:-0}" = 1 ] && exit 0
 packages=(
   "$@"
   g++ cmake make pkg-config clang-format

@@ -7,9 +7,8 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 
+#include "core/ProgramError.h"
 #include "toolkit/ErrorDialog.h"
 #include "toolkit/ExecutableName.h"
 #include "toolkit/FaultSignals.h"
@@ -20,50 +19,6 @@
 TApplication* Application = nullptr;
 
 namespace {
-// An error that is not one of the program's own reaches the user in the
-// program's terms, never as a C++ type or library-internal text: a failed
-// allocation, or a container asked to grow beyond any memory, is running
-// out of memory; anything else is an internal error.
-std::exception_ptr AsProgramError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception&) {
-    return error;
-  } catch (const std::bad_alloc&) {
-    return std::make_exception_ptr(EOutOfMemory());
-  } catch (const std::length_error&) {
-    return std::make_exception_ptr(EOutOfMemory());
-  } catch (...) {
-    return std::make_exception_ptr(Exception("Internal error"));
-  }
-}
-
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(AsProgramError(error));
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-}
-
-const char* ClassNameOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(AsProgramError(error));
-  } catch (const Exception& e) {
-    return e.ClassName();
-  }
-}
-
-bool IsAbort(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 void WriteLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
@@ -74,9 +29,10 @@ void WriteLine(const std::string& text) {
 [[noreturn]] void OnUncaughtError() {
   const std::exception_ptr error = std::current_exception();
   if (error == nullptr || Application == nullptr) std::abort();
+  const ClassifiedError classified = ClassifyError(error);
   WriteLine("An unhandled error escaped the main program:");
-  WriteLine(std::string("  Sender=") + ClassNameOf(error));
-  WriteLine("  Exception=" + MessageOf(error));
+  WriteLine("  Sender=" + classified.class_name);
+  WriteLine("  Exception=" + classified.message);
   WriteStackTrace(stdout);
   try {
     std::rethrow_exception(error);
@@ -85,6 +41,18 @@ void WriteLine(const std::string& text) {
   }
   ExitProgram(217);
 }
+
+// Marks a report in progress for as long as it runs, however it ends.
+class ReportInProgress {
+ public:
+  explicit ReportInProgress(bool& flag) : flag_(flag) { flag_ = true; }
+  ReportInProgress(const ReportInProgress&) = delete;
+  ReportInProgress& operator=(const ReportInProgress&) = delete;
+  ~ReportInProgress() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {
@@ -155,21 +123,21 @@ void TApplication::HandleException(TComponent* sender, void* address) {
     WriteStackTrace(stdout);
     ExitProgram(0);
   }
-  if (error == nullptr || IsAbort(error)) return;
-  const std::string message = MessageOf(error);
-  WriteLine("TApplication.HandleException " + message);
+  if (error == nullptr) return;
+  const ClassifiedError classified = ClassifyError(error);
+  if (classified.is_abort) return;
+  WriteLine("TApplication.HandleException " + classified.message);
   WriteStackTrace(stdout);
-  reporting_ = true;
+  const ReportInProgress reporting(reporting_);
   if (OnException) {
     try {
-      std::rethrow_exception(AsProgramError(error));
+      std::rethrow_exception(classified.error);
     } catch (const Exception& e) {
       OnException(sender, e);
     }
   } else {
-    ShowException(message, address);
+    ShowException(classified.message, address);
   }
-  reporting_ = false;
 }
 
 void TApplication::ShowException(const std::string& message, void* address) {

@@ -51,23 +51,24 @@ TEST(ComponentTest, AnOwnerFreesItsComponentsMostRecentFirst) {
   EXPECT_EQ(form->Components()[0]->Owner(), form);
 
   delete form;
-  // Each one freed is announced to the ones still there, which are whole.
+  // Each one freed is announced to the ones still there, which are whole,
+  // before its own destructor runs.
   const Log expected = {
       "free Form1",
-      "free ZConnection1",
       "Button1 told TProbe ZConnection1 removed",
       "DBGrid1 told TProbe ZConnection1 removed",
       "Datasource1 told TProbe ZConnection1 removed",
       "ZReadOnlyQuery1 told TProbe ZConnection1 removed",
-      "free ZReadOnlyQuery1",
+      "free ZConnection1",
       "Button1 told TProbe ZReadOnlyQuery1 removed",
       "DBGrid1 told TProbe ZReadOnlyQuery1 removed",
       "Datasource1 told TProbe ZReadOnlyQuery1 removed",
-      "free Datasource1",
+      "free ZReadOnlyQuery1",
       "Button1 told TProbe Datasource1 removed",
       "DBGrid1 told TProbe Datasource1 removed",
-      "free DBGrid1",
+      "free Datasource1",
       "Button1 told TProbe DBGrid1 removed",
+      "free DBGrid1",
       "free Button1",
   };
   EXPECT_EQ(log, expected);
@@ -84,8 +85,8 @@ TEST(ComponentTest, OwnedComponentsOfOwnedComponentsGoWithTheirOwner) {
     log.clear();
   }
   const Log expected = {
-      "free Application", "free Form2",   "Form1 told TProbe Form2 removed",
-      "free Form1",       "free DBGrid1", "Button1 told TProbe DBGrid1 removed",
+      "free Application", "Form1 told TProbe Form2 removed",     "free Form2",
+      "free Form1",       "Button1 told TProbe DBGrid1 removed", "free DBGrid1",
       "free Button1",
   };
   EXPECT_EQ(log, expected);
@@ -99,12 +100,12 @@ TEST(ComponentTest, AComponentFreedOnItsOwnLeavesItsOwnerAndIsAnnounced) {
 
   delete parts[2];  // Datasource1
   const Log expected = {
-      "free Datasource1",
       "Form1 told TProbe Datasource1 removed",
       "Button1 told TProbe Datasource1 removed",
       "DBGrid1 told TProbe Datasource1 removed",
       "ZReadOnlyQuery1 told TProbe Datasource1 removed",
       "ZConnection1 told TProbe Datasource1 removed",
+      "free Datasource1",
   };
   EXPECT_EQ(log, expected);
   ASSERT_EQ(form->Components().size(), 4u);
@@ -116,6 +117,30 @@ TEST(ComponentTest, AComponentFreedOnItsOwnLeavesItsOwnerAndIsAnnounced) {
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& line) { return line.rfind("free ", 0) == 0; }),
             5);
+}
+
+// A destructor that does not call BeginDestroy (as most need not) still
+// leaves its owner while the component is whole: delete takes care of it.
+TEST(ComponentTest, ARemovalIsAnnouncedWhileTheComponentIsWholeWhateverItsDestructorDoes) {
+  struct Quiet : TComponent {
+    explicit Quiet(TComponent* owner) : TComponent(owner) { SetName("Quiet1"); }
+    const char* ClassName() const noexcept override { return "TQuiet"; }
+  };
+  Log log;
+  auto* form = new Probe(nullptr, "Form1", log);
+  new Probe(form, "Button1", log);
+  auto* quiet = new Quiet(form);
+  new Probe(form, "DBGrid1", log);
+  delete quiet;
+  EXPECT_EQ(log, (Log{"Form1 told TQuiet Quiet1 removed", "Button1 told TQuiet Quiet1 removed",
+                      "DBGrid1 told TQuiet Quiet1 removed"}));
+  EXPECT_EQ(form->FindComponent("Quiet1"), nullptr);
+  log.clear();
+  new Quiet(form);  // freed by its owner this time
+  delete form;
+  EXPECT_EQ(log, (Log{"free Form1", "Button1 told TQuiet Quiet1 removed",
+                      "DBGrid1 told TQuiet Quiet1 removed", "Button1 told TProbe DBGrid1 removed",
+                      "free DBGrid1", "free Button1"}));
 }
 
 TEST(ComponentTest, ComponentsAreToldOfEachNewSibling) {
@@ -142,9 +167,12 @@ TEST(ComponentTest, FindComponentIgnoresLetterCase) {
 }
 
 TEST(ComponentTest, AnOwnerBeingFreedSaysSo) {
+  // Out of its owner by the time its destructor runs: it keeps the owner
+  // it was made with.
   struct Watcher : TComponent {
-    Watcher(TComponent* owner, bool* seen) : TComponent(owner), seen(seen) {}
-    ~Watcher() override { *seen = Owner() != nullptr && Owner()->Destroying(); }
+    Watcher(TComponent* owner, bool* seen) : TComponent(owner), owner(owner), seen(seen) {}
+    ~Watcher() override { *seen = owner->Destroying(); }
+    TComponent* owner;
     bool* seen;
   };
   Log log;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"non-ASCII letters keep their case",
                    {"\xc3\x84", "\xc3\xa4"},
                    {"\xc3\x84", "\xc3\xa4"},
-                   {"\xc3\x84", "\xc3\xa4"}}));
+                   {"\xc3\x84", "\xc3\xa4"}}),
+    testsupport::NameBy<&NamingCase::what>{});
 
 TEST(FieldNamingTest, NamesDifferingOnlyInCaseStayUnique) {
   // Col, col, Col, col, ...: labels come in case-folded pairs, so nearly

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 #include <optional>
 
 #include "core/Exceptions.h"
 #include "data/TypeDerivation.h"
 
 namespace {
-
-// A column as the result derives it from its declared type.
-ColumnInfo DeclaredColumn(const char* declared_type) {
-  const DerivedType derived = DeriveColumnType(declared_type);
-  ColumnInfo column;
-  column.kind = column.value_kind = derived.kind;
-  column.size = derived.size;
-  column.scale = derived.scale;
-  return column;
-}
 
 struct SettingsCase {
   const char* declared;
@@ -35,7 +27,7 @@ class FieldSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(FieldSettingsTest, SizeDisplayWidthAndPrecision) {
   const SettingsCase& c = GetParam();
-  const FieldSettings settings = FieldSettingsOf(DeclaredColumn(c.declared));
+  const FieldSettings settings = FieldSettingsOf(ColumnOfDeclaredType(c.declared));
   EXPECT_EQ(FieldTypeName(settings.type), std::string(FieldTypeName(c.type)));
   EXPECT_EQ(settings.size, c.size);
   EXPECT_EQ(settings.display_width, c.display_width);
@@ -78,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"DATETIME", ftDateTime, 0, none, none},
         SettingsCase{"TEXT", ftMemo, 0, none, none},
         SettingsCase{"MEDIUMTEXT", ftMemo, 0, none, none},
-        SettingsCase{"CLOB", ftMemo, 0, none, none}, SettingsCase{"BLOB", ftBlob, 0, none, none}));
+        SettingsCase{"CLOB", ftMemo, 0, none, none}, SettingsCase{"BLOB", ftBlob, 0, none, none}),
+    testsupport::NameBy<&SettingsCase::declared>{});
 
 struct FlagsCase {
   const char* what;
@@ -95,7 +88,7 @@ class FieldFlagsTest : public ::testing::TestWithParam<FlagsCase> {};
 
 TEST_P(FieldFlagsTest, ReadOnlyAndRequired) {
   const FlagsCase& c = GetParam();
-  ColumnInfo column = DeclaredColumn("VARCHAR(20)");
+  ColumnInfo column = ColumnOfDeclaredType("VARCHAR(20)");
   column.read_only = c.read_only;
   column.writable = c.writable;
   column.auto_increment = c.auto_increment;
@@ -117,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagsCase{"not found", true, false, false, ntNullable, true, false},
         FlagsCase{"not found, not null", true, false, false, ntNoNulls, true, false},
         // No select schema: nothing is set.
-        FlagsCase{"no schema", false, false, false, ntNullable, false, false}));
+        FlagsCase{"no schema", false, false, false, ntNullable, false, false}),
+    testsupport::NameBy<&FlagsCase::what>{});
 
 TEST(CheckFieldSizeTest, BytesFieldsNeedAPositiveSize) {
   for (const int64_t size : {0, -3}) {
@@ -149,7 +143,7 @@ TEST(CheckFieldSizeTest, StringFieldsCannotHaveANegativeSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.declared);
-    const FieldSettings settings = FieldSettingsOf(DeclaredColumn(c.declared));
+    const FieldSettings settings = FieldSettingsOf(ColumnOfDeclaredType(c.declared));
     if (c.message == nullptr) {
       EXPECT_NO_THROW(CheckFieldSize(settings.type, settings.size));
       continue;
@@ -164,7 +158,7 @@ TEST(CheckFieldSizeTest, StringFieldsCannotHaveANegativeSize) {
 }
 
 TEST(CheckFieldSizeTest, UnsizedBinaryColumnFails) {
-  const FieldSettings settings = FieldSettingsOf(DeclaredColumn("BINARY"));
+  const FieldSettings settings = FieldSettingsOf(ColumnOfDeclaredType("BINARY"));
   EXPECT_THROW(CheckFieldSize(settings.type, settings.size), EDatabaseError);
 }
 

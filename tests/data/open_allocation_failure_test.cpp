@@ -86,13 +86,7 @@ TEST(OpenAllocationFailure, EndsWithOutOfMemoryAndTheNextOpenSucceeds) {
     SCOPED_TRACE(fail_after);
     g_fail_after = fail_after;
     std::string class_name;
-    try {
-      query->Open();
-      ADD_FAILURE() << "opened";
-    } catch (const Exception& e) {
-      class_name = e.ClassName();
-      EXPECT_EQ(e.Message(), "Out of memory");
-    }
+    EXPECT_EQ(testsupport::ErrorOf([&] { query->Open(); }, &class_name), "Out of memory");
     g_fail_after = 0;
     EXPECT_EQ(class_name, "EOutOfMemory");
     EXPECT_FALSE(query->Active());

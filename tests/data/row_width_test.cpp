@@ -10,16 +10,8 @@
 
 namespace {
 
-ColumnInfo DeclaredColumn(const char* declared_type) {
-  const DerivedType derived = DeriveColumnType(declared_type);
-  ColumnInfo column;
-  column.kind = column.value_kind = derived.kind;
-  column.size = derived.size;
-  return column;
-}
-
 std::vector<ColumnInfo> Columns(const char* declared_type, int count) {
-  return std::vector<ColumnInfo>(count, DeclaredColumn(declared_type));
+  return std::vector<ColumnInfo>(count, ColumnOfDeclaredType(declared_type));
 }
 
 TEST(ColumnWidthTest, OneBytePlusTheWidthOfTheKind) {
@@ -33,7 +25,7 @@ TEST(ColumnWidthTest, OneBytePlusTheWidthOfTheKind) {
       {"BINARY", 3},  {"VARCHAR(-1)", 2},
   };
   for (const auto& c : cases) {
-    const ColumnInfo column = DeclaredColumn(c.declared);
+    const ColumnInfo column = ColumnOfDeclaredType(c.declared);
     EXPECT_EQ(ColumnWidth(column.kind, FieldSizeOf(column.kind, column.size)), c.width)
         << c.declared;
     EXPECT_EQ(RowWidth({column}), c.width) << c.declared;
@@ -58,11 +50,11 @@ TEST(RowWidthTest, LimitIsInclusive) {
   EXPECT_NO_THROW(CheckRowWidth(65535));
   EXPECT_THROW(CheckRowWidth(65536), EZSQLException);
   // A single bytes column reaching the limit exactly: 1 + p + 2.
-  EXPECT_EQ(RowWidth({DeclaredColumn("BINARY(65532)")}), 65535);
-  EXPECT_EQ(RowWidth({DeclaredColumn("BINARY(65533)")}), 65536);
+  EXPECT_EQ(RowWidth({ColumnOfDeclaredType("BINARY(65532)")}), 65535);
+  EXPECT_EQ(RowWidth({ColumnOfDeclaredType("BINARY(65533)")}), 65536);
   // String columns: 1 + (3p+3) + 1.
-  EXPECT_EQ(RowWidth({DeclaredColumn("VARCHAR(21843)")}), 65534);
-  EXPECT_EQ(RowWidth({DeclaredColumn("VARCHAR(21844)")}), 65537);
+  EXPECT_EQ(RowWidth({ColumnOfDeclaredType("VARCHAR(21843)")}), 65534);
+  EXPECT_EQ(RowWidth({ColumnOfDeclaredType("VARCHAR(21844)")}), 65537);
 }
 
 TEST(RowWidthTest, HugeDeclaredSizesDoNotWrap) {
@@ -74,7 +66,7 @@ TEST(RowWidthTest, HugeDeclaredSizesDoNotWrap) {
 TEST(RowWidthTest, CountsTheKindValuesAreReadWith) {
   // A column without a declared type whose first value was an integer: the
   // match made it a string of size 0, but its values stay whole numbers.
-  ColumnInfo column = DeclaredColumn("INT");
+  ColumnInfo column = ColumnOfDeclaredType("INT");
   column.kind = stString;
   EXPECT_EQ(RowWidth({column}), 5);
 }

@@ -155,22 +155,33 @@ struct Shim {
   }
 };
 
+// Runs `action`, which must throw an error of class E, and hands that error
+// to `check`; a test failure when nothing or something else is thrown.
+template <typename E = Exception, typename Action, typename Check>
+void ExpectError(Action action, Check check) {
+  try {
+    action();
+  } catch (const E& e) {
+    check(e);
+    return;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "unexpected error: " << e.what();
+    return;
+  }
+  ADD_FAILURE() << "no error";
+}
+
 // Runs `action`, which must throw an error of class E; returns its message
 // and class name ("" and a test failure when nothing or something else is
 // thrown).
 template <typename E = Exception, typename Action>
 std::string ErrorOf(Action action, std::string* class_name = nullptr) {
-  try {
-    action();
-  } catch (const E& e) {
+  std::string message;
+  ExpectError<E>(action, [&](const E& e) {
     if (class_name != nullptr) *class_name = e.ClassName();
-    return e.Message();
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "unexpected error: " << e.what();
-    return "";
-  }
-  ADD_FAILURE() << "no error";
-  return "";
+    message = e.Message();
+  });
+  return message;
 }
 
 }  // namespace testsupport

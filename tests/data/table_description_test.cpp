@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 #include "data/TableDescriptionBuilder.h"
 
 namespace {
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeRowCase{"TEXT", 0, 0, stAsciiStream, "TEXT", 0, 0, false},
         TypeRowCase{"", 0, 0, stString, "", 255, 0, false},
         // Any non-zero not-null flag counts.
-        TypeRowCase{"TEXT", 0, -1, stAsciiStream, "TEXT", 0, 0, false}));
+        TypeRowCase{"TEXT", 0, -1, stAsciiStream, "TEXT", 0, 0, false}),
+    testsupport::NameBy<&TypeRowCase::declared>{});
 
 TEST(BuildTableColumnRowTest, DefaultValueOnlyWhenNotBlank) {
   struct {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 namespace {
 
 struct TypeCase {
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         // BLOB before CLOB and TEXT.
         TypeCase{"BOOLBLOB", stBoolean, 0, 0}, TypeCase{"INTTEXT", stInteger, 0, 0},
         TypeCase{"CHARTEXT", stString, 255, 0}, TypeCase{"BLOBTEXT", stBinaryStream, 0, 0},
-        TypeCase{"", stString, 255, 0}, TypeCase{"WHATEVER", stString, 255, 0}));
+        TypeCase{"", stString, 255, 0}, TypeCase{"WHATEVER", stString, 255, 0}),
+    testsupport::NameBy<&TypeCase::declared>{});
 
 INSTANTIATE_TEST_SUITE_P(
     Parentheses, DeriveColumnTypeTest,
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         // ")" before "(": nothing between them; the name ends at "(".
         TypeCase{"BINARY)(5", stString, 255, 0}, TypeCase{"VARCHAR()", stString, 255, 0},
         // The first ")" ends the size.
-        TypeCase{"CHAR(8)(9)", stString, 8, 0}));
+        TypeCase{"CHAR(8)(9)", stString, 8, 0}),
+    testsupport::NameBy<&TypeCase::declared>{});
 
 INSTANTIATE_TEST_SUITE_P(
     IntegerNarrowing, DeriveColumnTypeTest,
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"MEDIUMINT(3)", stShort, 3, 0}, TypeCase{"INT(-1)", stByte, -1, 0},
                       // Only stInteger narrows; other whole-number kinds keep theirs.
                       TypeCase{"BIGINT(4)", stLong, 4, 0}, TypeCase{"TINYINT(11)", stByte, 11, 0},
-                      TypeCase{"SMALLINT(20)", stShort, 20, 0}));
+                      TypeCase{"SMALLINT(20)", stShort, 20, 0}),
+    testsupport::NameBy<&TypeCase::declared>{});
 
 TEST(StorageClassTypeNameTest, NamesEachStorageClass) {
   EXPECT_EQ(StorageClassTypeName(1), "INT");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeCase{stTime, "10:20:30.5", Stamp{0, 0, 0, 10, 20, 30, 500}},
         DateTimeCase{stTime, "10:20:30.250 ", Stamp{0, 0, 0, 10, 20, 30, 250}},
         DateTimeCase{stTime, "2012-03-04 10:20:30", Stamp{2012, 3, 4, 10, 20, 30, 0}},
-        DateTimeCase{stTime, "24:00:00", std::nullopt}));
+        DateTimeCase{stTime, "24:00:00", std::nullopt}),
+    testsupport::NameBy<&DateTimeCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     GeneralReader, ReadDateTimeTest,
@@ -201,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeCase{stTimestamp, "2012/03/04 10:20:30.", std::nullopt},
         DateTimeCase{stTimestamp, "Z", std::nullopt}, DateTimeCase{stTime, "12:3", std::nullopt},
         DateTimeCase{stTime, "24:00", std::nullopt}, DateTimeCase{stTime, "abc", std::nullopt},
-        DateTimeCase{stDate, "12345", std::nullopt}));
+        DateTimeCase{stDate, "12345", std::nullopt}),
+    testsupport::NameBy<&DateTimeCase::text>{});
 
 TEST(DateTimePartsTest, WholeDaysAndTimeOfDay) {
   EXPECT_EQ(WholeDays(41000.75), 41000.0);

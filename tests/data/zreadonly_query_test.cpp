@@ -441,19 +441,18 @@ class LockingProcess {
   int status_ = 0;
 };
 
+void ExpectDatabaseLocked(const EZSQLException& e) {
+  EXPECT_EQ(e.Message(), "SQL Error: database is locked");
+  EXPECT_EQ(e.ErrorCode(), SQLITE_BUSY);
+}
+
 TEST_F(QueryTest, ADatabaseLockedByAnotherProcessFailsAndTheNextPressReadsIt) {
   Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
   const std::string before = testsupport::ReadFile(path);
   {
     LockingProcess other(path);
     ASSERT_TRUE(other.holding());
-    try {
-      query->Open();
-      ADD_FAILURE() << "opened";
-    } catch (const EZSQLException& e) {
-      EXPECT_EQ(e.Message(), "SQL Error: database is locked");
-      EXPECT_EQ(e.ErrorCode(), SQLITE_BUSY);
-    }
+    testsupport::ExpectError<EZSQLException>([&] { query->Open(); }, ExpectDatabaseLocked);
     EXPECT_FALSE(query->Active());
     EXPECT_TRUE(connection->Connected());
     EXPECT_EQ(other.Release(), 0);
@@ -469,13 +468,7 @@ TEST_F(QueryTest, ADatabaseLockedByAnotherConnectionFailsAtOnce) {
   {
     Database other(path);
     other.Exec("BEGIN EXCLUSIVE; INSERT INTO bauteil VALUES(2);");
-    try {
-      query->Open();
-      ADD_FAILURE() << "opened";
-    } catch (const EZSQLException& e) {
-      EXPECT_EQ(e.Message(), "SQL Error: database is locked");
-      EXPECT_EQ(e.ErrorCode(), SQLITE_BUSY);
-    }
+    testsupport::ExpectError<EZSQLException>([&] { query->Open(); }, ExpectDatabaseLocked);
     EXPECT_FALSE(query->Active());
     EXPECT_TRUE(connection->Connected());
   }  // the other connection goes, its transaction rolled back

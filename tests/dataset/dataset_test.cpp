@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "MemoryDataSet.h"
 #include "core/Exceptions.h"
 #include "dataset/DataSource.h"
+#include "memory_data_set.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "MemoryDataSet.h"
 #include "core/Exceptions.h"
+#include "memory_data_set.h"
 
 namespace {
 
@@ -122,10 +122,11 @@ TEST(DataSourceTest, TheWindowsTeardownTellsTheGridAndLeavesNoLinkBehind) {
     delete source;
     grid_saw_source_removed = grid->saw_source_removed;
   }
-  // Closed by the query's destructor, then "went away".
-  EXPECT_EQ(told_before_source_went, (Names{"Opened", "Closed", "Closed"}));
+  // Told once that the set went away: freed, it leaves its owner (and so
+  // its source) while it is whole, before its destructor closes it.
+  EXPECT_EQ(told_before_source_went, (Names{"Opened", "Closed"}));
   EXPECT_TRUE(grid_saw_source_removed);
-  EXPECT_EQ(link.events.size(), 3u);
+  EXPECT_EQ(link.events.size(), 2u);
 
   // The same, all freed by the owner.
   link.events.clear();
@@ -139,7 +140,7 @@ TEST(DataSourceTest, TheWindowsTeardownTellsTheGridAndLeavesNoLinkBehind) {
     source->SetDataSet(query);
     query->Open();
   }
-  EXPECT_EQ(EventNames(link.events), (Names{"Opened", "Closed", "Closed"}));
+  EXPECT_EQ(EventNames(link.events), (Names{"Opened", "Closed"}));
 }
 
 TEST(DataSourceTest, ASourceFreedFirstIsForgottenByItsSet) {

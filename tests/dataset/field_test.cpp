@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "MemoryDataSet.h"
 #include "core/Exceptions.h"
 #include "dataset/DateTime.h"
 #include "dataset/ValueColumn.h"
+#include "memory_data_set.h"
 
 namespace {
 
@@ -27,32 +27,32 @@ TDateTime TimeOf(int h, int n, int s) {
   return time;
 }
 
-ValueColumn Integers(int64_t value) {
+ValueColumn OneInteger(int64_t value) {
   ValueColumn c(StorageKind::Integer);
   c.AppendInteger(value);
   return c;
 }
-ValueColumn Floats(double value) {
+ValueColumn OneFloat(double value) {
   ValueColumn c(StorageKind::Float);
   c.AppendFloat(value);
   return c;
 }
-ValueColumn DateTimes(double value) {
+ValueColumn OneDateTime(double value) {
   ValueColumn c(StorageKind::DateTime);
   c.AppendDateTime(value);
   return c;
 }
-ValueColumn Booleans(bool value) {
+ValueColumn OneBoolean(bool value) {
   ValueColumn c(StorageKind::Boolean);
   c.AppendBoolean(value);
   return c;
 }
-ValueColumn Texts(std::string_view value) {
+ValueColumn OneText(std::string_view value) {
   ValueColumn c(StorageKind::Text);
   c.AppendText(value);
   return c;
 }
-ValueColumn Nulls(StorageKind kind) {
+ValueColumn OneNull(StorageKind kind) {
   ValueColumn c(kind);
   c.AppendNull();
   return c;
@@ -67,40 +67,40 @@ struct DisplayCase {
 
 TEST(FieldTest, DisplayTextByKind) {
   const DisplayCase cases[] = {
-      {ftString, [] { return Texts("Widerstand 10k"); }, "Widerstand 10k"},
-      {ftString, [] { return Texts(""); }, ""},
-      {ftSmallint, [] { return Integers(-56); }, "-56"},
-      {ftInteger, [] { return Integers(-1294967296); }, "-1294967296"},
-      {ftLargeint, [] { return Integers(std::numeric_limits<int64_t>::min()); },
+      {ftString, [] { return OneText("Widerstand 10k"); }, "Widerstand 10k"},
+      {ftString, [] { return OneText(""); }, ""},
+      {ftSmallint, [] { return OneInteger(-56); }, "-56"},
+      {ftInteger, [] { return OneInteger(-1294967296); }, "-1294967296"},
+      {ftLargeint, [] { return OneInteger(std::numeric_limits<int64_t>::min()); },
        "-9223372036854775808"},
-      {ftFloat, [] { return Floats(3.14159); }, "3.1", 2},
-      {ftFloat, [] { return Floats(1234.5); }, "1234.5", 10},
-      {ftFloat, [] { return Floats(12.5); }, "12.5"},
-      {ftFloat, [] { return Floats(150); }, "1.5E2", 2},
-      {ftBoolean, [] { return Booleans(true); }, "True"},
-      {ftBoolean, [] { return Booleans(false); }, "False"},
-      {ftDate, [] { return DateTimes(DateOf(2013, 5, 17)); }, "17-5-13"},
-      {ftTime, [] { return DateTimes(TimeOf(10, 20, 30)); }, "10:20:30"},
-      {ftDateTime, [] { return DateTimes(DateOf(2013, 5, 17)); }, "17-5-13"},
-      {ftDateTime, [] { return DateTimes(DateOf(2013, 5, 17) + TimeOf(14, 3, 9)); },
+      {ftFloat, [] { return OneFloat(3.14159); }, "3.1", 2},
+      {ftFloat, [] { return OneFloat(1234.5); }, "1234.5", 10},
+      {ftFloat, [] { return OneFloat(12.5); }, "12.5"},
+      {ftFloat, [] { return OneFloat(150); }, "1.5E2", 2},
+      {ftBoolean, [] { return OneBoolean(true); }, "True"},
+      {ftBoolean, [] { return OneBoolean(false); }, "False"},
+      {ftDate, [] { return OneDateTime(DateOf(2013, 5, 17)); }, "17-5-13"},
+      {ftTime, [] { return OneDateTime(TimeOf(10, 20, 30)); }, "10:20:30"},
+      {ftDateTime, [] { return OneDateTime(DateOf(2013, 5, 17)); }, "17-5-13"},
+      {ftDateTime, [] { return OneDateTime(DateOf(2013, 5, 17) + TimeOf(14, 3, 9)); },
        "17-5-13 14:03:09"},
       // Placeholders, never the content.
-      {ftMemo, [] { return Texts("long note"); }, "(MEMO)"},
-      {ftMemo, [] { return Texts(""); }, "(MEMO)"},
-      {ftBlob, [] { return Texts("\x89PNG"); }, "(blob)"},
+      {ftMemo, [] { return OneText("long note"); }, "(MEMO)"},
+      {ftMemo, [] { return OneText(""); }, "(MEMO)"},
+      {ftBlob, [] { return OneText("\x89PNG"); }, "(blob)"},
       // Bytes as stored, zero bytes included.
-      {ftBytes, [] { return Texts("ab\0c\xff"s); }, "ab\0c\xff"s},
+      {ftBytes, [] { return OneText("ab\0c\xff"s); }, "ab\0c\xff"s},
       // Null shows nothing, except for the object kinds.
-      {ftString, [] { return Nulls(StorageKind::Text); }, ""},
-      {ftInteger, [] { return Nulls(StorageKind::Integer); }, ""},
-      {ftFloat, [] { return Nulls(StorageKind::Float); }, ""},
-      {ftBoolean, [] { return Nulls(StorageKind::Boolean); }, ""},
-      {ftDate, [] { return Nulls(StorageKind::DateTime); }, ""},
-      {ftTime, [] { return Nulls(StorageKind::DateTime); }, ""},
-      {ftDateTime, [] { return Nulls(StorageKind::DateTime); }, ""},
-      {ftBytes, [] { return Nulls(StorageKind::Text); }, ""},
-      {ftMemo, [] { return Nulls(StorageKind::Text); }, "(memo)"},
-      {ftBlob, [] { return Nulls(StorageKind::Text); }, "(blob)"},
+      {ftString, [] { return OneNull(StorageKind::Text); }, ""},
+      {ftInteger, [] { return OneNull(StorageKind::Integer); }, ""},
+      {ftFloat, [] { return OneNull(StorageKind::Float); }, ""},
+      {ftBoolean, [] { return OneNull(StorageKind::Boolean); }, ""},
+      {ftDate, [] { return OneNull(StorageKind::DateTime); }, ""},
+      {ftTime, [] { return OneNull(StorageKind::DateTime); }, ""},
+      {ftDateTime, [] { return OneNull(StorageKind::DateTime); }, ""},
+      {ftBytes, [] { return OneNull(StorageKind::Text); }, ""},
+      {ftMemo, [] { return OneNull(StorageKind::Text); }, "(memo)"},
+      {ftBlob, [] { return OneNull(StorageKind::Text); }, "(blob)"},
   };
   for (const DisplayCase& c : cases) {
     const ValueColumn values = c.values();
@@ -112,7 +112,7 @@ TEST(FieldTest, DisplayTextByKind) {
 }
 
 TEST(FieldTest, RowsWithoutAValueReadAsNull) {
-  const ValueColumn values = Integers(7);
+  const ValueColumn values = OneInteger(7);
   TField bound(nullptr, "n", ftInteger);
   bound.Bind(&values);
   TField unbound(nullptr, "n", ftInteger);
@@ -163,14 +163,14 @@ TEST(FieldTest, DisplayWidthAlignmentAndLabel) {
 }
 
 TEST(FieldTest, ValuesAsOtherKinds) {
-  const ValueColumn ints = Integers(-42);
-  const ValueColumn floats = Floats(2.5);
-  const ValueColumn bools = Booleans(true);
-  const ValueColumn dates = DateTimes(DateOf(2013, 5, 17) + 0.5);
-  const ValueColumn number_text = Texts("123");
-  const ValueColumn float_text = Texts("-1.25e2");
-  const ValueColumn bool_text = Texts("tRuE");
-  const ValueColumn memo_text = Texts("note");
+  const ValueColumn ints = OneInteger(-42);
+  const ValueColumn floats = OneFloat(2.5);
+  const ValueColumn bools = OneBoolean(true);
+  const ValueColumn dates = OneDateTime(DateOf(2013, 5, 17) + 0.5);
+  const ValueColumn number_text = OneText("123");
+  const ValueColumn float_text = OneText("-1.25e2");
+  const ValueColumn bool_text = OneText("tRuE");
+  const ValueColumn memo_text = OneText("note");
   auto field = [](TFieldType type, const ValueColumn& values, int precision = 2) {
     TField f(nullptr, "F", type);
     f.SetPrecision(precision);
@@ -184,7 +184,7 @@ TEST(FieldTest, ValuesAsOtherKinds) {
   EXPECT_EQ(field(ftInteger, ints).AsStringAt(0), "-42");
   EXPECT_EQ(field(ftFloat, floats).AsLargeIntAt(0), 3);  // nearest, half away from zero
   EXPECT_EQ(field(ftFloat, floats).AsFloatAt(0), 2.5);
-  EXPECT_EQ(field(ftFloat, Floats(1.0 / 3), 2).AsStringAt(0), "0.333333333333333");
+  EXPECT_EQ(field(ftFloat, OneFloat(1.0 / 3), 2).AsStringAt(0), "0.333333333333333");
   EXPECT_EQ(field(ftBoolean, bools).AsLargeIntAt(0), 1);
   EXPECT_EQ(field(ftBoolean, bools).AsStringAt(0), "True");
   EXPECT_EQ(field(ftDateTime, dates).AsDateTimeAt(0), DateOf(2013, 5, 17) + 0.5);
@@ -198,14 +198,14 @@ TEST(FieldTest, ValuesAsOtherKinds) {
   // Conversions that do not make sense fail with the field's name.
   const std::function<void()> failing[] = {
       [&] { field(ftString, memo_text).AsLargeIntAt(0); },
-      [&] { field(ftString, Texts("12 ")).AsLargeIntAt(0); },
-      [&] { field(ftString, Texts("1,5")).AsFloatAt(0); },
+      [&] { field(ftString, OneText("12 ")).AsLargeIntAt(0); },
+      [&] { field(ftString, OneText("1,5")).AsFloatAt(0); },
       [&] { field(ftString, memo_text).AsBooleanAt(0); },
       [&] { field(ftString, memo_text).AsDateTimeAt(0); },
       [&] { field(ftBoolean, bools).AsDateTimeAt(0); },
       [&] { field(ftDate, dates).AsBooleanAt(0); },
-      [&] { field(ftFloat, Floats(1e19)).AsLargeIntAt(0); },
-      [&] { field(ftFloat, Floats(std::numeric_limits<double>::quiet_NaN())).AsLargeIntAt(0); },
+      [&] { field(ftFloat, OneFloat(1e19)).AsLargeIntAt(0); },
+      [&] { field(ftFloat, OneFloat(std::numeric_limits<double>::quiet_NaN())).AsLargeIntAt(0); },
   };
   for (size_t i = 0; i < std::size(failing); ++i) {
     try {

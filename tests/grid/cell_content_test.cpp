@@ -4,7 +4,7 @@
 #include "dataset/DateTime.h"
 #include "grid/CellContent.h"
 #include "grid/GridColumns.h"
-#include "tests/dataset/MemoryDataSet.h"
+#include "tests/dataset/memory_data_set.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "grid/ColumnWidthRule.h"
-#include "tests/grid/FixedMeasurer.h"
+#include "tests/grid/fixed_measurer.h"
 
 namespace {
 

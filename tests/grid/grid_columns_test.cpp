@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridColumns.h"
-#include "tests/dataset/MemoryDataSet.h"
-#include "tests/grid/FixedMeasurer.h"
+#include "tests/dataset/memory_data_set.h"
+#include "tests/grid/fixed_measurer.h"
 
 namespace {
 

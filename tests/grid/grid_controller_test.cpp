@@ -3,10 +3,11 @@
 // refusal of every editing gesture.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "core/Exceptions.h"
-#include "tests/grid/GridFixture.h"
+#include "tests/grid/grid_fixture.h"
 
 namespace {
 
@@ -663,6 +664,95 @@ TEST_F(GridFixture, ClientsHearCellMovesAndChangedFields) {
   ASSERT_EQ(grid.Columns().Count(), 3);
   EXPECT_EQ(grid.TitleCell(0).text, "name");
   EXPECT_EQ(grid.CurrentRecord(), 3);
+}
+
+// Every user action is told once: one ViewChanged (one redraw, one scroll
+// bar update, one re-sync of the accessible table), and one
+// CurrentCellChanged when the current cell moved, however many steps the
+// action takes and whether or not the data set reports the move back.
+struct ActionCase {
+  const char* what;
+  int64_t start_record;
+  int start_column;
+  std::function<void(GridController&)> act;
+  int views;
+  int cell_moves;
+};
+
+TEST_F(GridFixture, EachUserActionIsToldOnce) {
+  // 20 records, 5 rows shown, columns id name ok note; narrow enough to
+  // scroll sideways.
+  OpenRecords(20, 5, 200);
+  const KeyModifiers shift{true, false}, ctrl{false, true};
+  auto key = [](GridKey k, KeyModifiers m = {}) {
+    return [k, m](GridController& g) { g.KeyPress(k, m); };
+  };
+  auto scroll = [](ScrollAction a, int64_t value = 0) {
+    return [a, value](GridController& g) { g.VerticalScroll(a, value); };
+  };
+  const ActionCase cases[] = {
+      {"Down", 2, 1, key(GridKey::Down), 1, 1},
+      {"Up", 2, 1, key(GridKey::Up), 1, 1},
+      {"Up on the first record", 0, 1, key(GridKey::Up), 1, 0},
+      {"Down on the last record", 19, 1, key(GridKey::Down), 1, 0},
+      {"Page Down", 2, 1, key(GridKey::PageDown), 1, 1},
+      {"Page Up", 12, 1, key(GridKey::PageUp), 1, 1},
+      {"Ctrl+End", 2, 1, key(GridKey::End, ctrl), 1, 1},
+      {"Ctrl+Home", 12, 1, key(GridKey::Home, ctrl), 1, 1},
+      {"Ctrl+Home on the first record", 0, 1, key(GridKey::Home, ctrl), 1, 0},
+      {"Left", 2, 1, key(GridKey::Left), 1, 1},
+      {"Right", 2, 1, key(GridKey::Right), 1, 1},
+      {"Home", 2, 2, key(GridKey::Home), 1, 1},
+      {"End", 2, 1, key(GridKey::End), 1, 1},
+      {"Tab", 2, 1, key(GridKey::Tab), 1, 1},
+      {"Tab to the next record", 2, 3, key(GridKey::Tab), 1, 1},
+      {"Shift+Tab to the previous record", 2, 0, key(GridKey::Tab, shift), 1, 1},
+      {"Tab out of the grid", 4, 3, key(GridKey::Tab), 0, 0},
+      {"F2 opens the editor", 2, 1, key(GridKey::F2), 0, 0},
+      {"a typed character", 2, 1, key(GridKey::Character), 0, 0},
+      {"Delete", 2, 1, key(GridKey::Delete), 0, 0},
+      {"Down from the open editor", 2, 1,
+       [](GridController& g) {
+         g.KeyPress(GridKey::F2);
+         g.KeyPress(GridKey::Down);
+       },
+       1, 1},
+      {"a click on another record's cell", 2, 1, [this](GridController&) { Click(3, 2); }, 1, 1},
+      {"a click on the indicator", 2, 1,
+       [this](GridController& g) {
+         const int y = CellPoint(0, 0).second;
+         g.MousePress(2, y, MouseButton::Left);
+         g.MouseRelease(2, y, MouseButton::Left);
+       },
+       1, 1},
+      {"a wheel notch down", 2, 1, [](GridController& g) { g.Wheel(1); }, 1, 1},
+      {"three wheel notches up", 2, 1, [](GridController& g) { g.Wheel(-3); }, 1, 1},
+      {"the sideways wheel", 2, 1, [](GridController& g) { g.HorizontalWheel(1); }, 1, 0},
+      {"the scroll bar's down arrow", 2, 1, scroll(ScrollAction::LineDown), 1, 1},
+      {"the scroll bar's up arrow", 2, 1, scroll(ScrollAction::LineUp), 1, 1},
+      {"a trough click below the thumb", 2, 1, scroll(ScrollAction::PageDown), 1, 1},
+      {"a trough click above the thumb", 12, 1, scroll(ScrollAction::PageUp), 1, 1},
+      {"the scroll bar to the top", 12, 1, scroll(ScrollAction::Top), 1, 1},
+      {"the scroll bar to the bottom", 2, 1, scroll(ScrollAction::Bottom), 1, 1},
+      {"the thumb dragged", 2, 1, scroll(ScrollAction::Track, 10), 0, 0},
+      {"the thumb let go in the middle", 2, 1, scroll(ScrollAction::Release, 10), 1, 1},
+      {"the thumb let go at the end", 2, 1, scroll(ScrollAction::Release, 19), 1, 1},
+      {"the thumb let go where it was", 2, 1, scroll(ScrollAction::Release, 2), 1, 0},
+  };
+  for (const ActionCase& c : cases) {
+    grid.CloseEditor();
+    data.First();
+    grid.KeyPress(GridKey::Home);
+    data.MoveBy(c.start_record);
+    for (int i = 0; i < c.start_column; ++i) grid.KeyPress(GridKey::Right);
+    grid.HorizontalScrollTo(0);
+    ASSERT_EQ(Cell(), Pair(c.start_record, c.start_column)) << c.what;
+    view_changes = 0;
+    cell_moves = 0;
+    c.act(grid);
+    EXPECT_EQ(view_changes, c.views) << c.what;
+    EXPECT_EQ(cell_moves, c.cell_moves) << c.what;
+  }
 }
 
 // Hears the view news; the first one may remove another client.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridGeometry.h"
-#include "tests/dataset/MemoryDataSet.h"
+#include "tests/dataset/memory_data_set.h"
 
 namespace {
 

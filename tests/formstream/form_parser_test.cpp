@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 #include "core/Exceptions.h"
 
 namespace {
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"SELECT * FROM bauteil"}},
         ValueCase{"('a' 'b' + 'c' #65)", FormValue::Kind::StringList, 0, "", {"a", "bc", "A"}},
-        ValueCase{"<>", FormValue::Kind::Collection, 0, "", {}}));
+        ValueCase{"<>", FormValue::Kind::Collection, 0, "", {}}),
+    testsupport::NameBy<&ValueCase::value_text>{});
 
 TEST(FormParser, ReadsCollectionItems) {
   const FormObject root = ParseFormDescription(
@@ -213,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"object A: TA\n  C = <item 5 end>\nend",
                   "T:2:13: expected a property or 'end' in the item, found integer 5"},
         ErrorCase{"object A: TA\n  C = ;\nend", "T:2:7: unexpected character ';'"},
-        ErrorCase{"object A: TA\n\x01\nend", "T:2:1: unexpected character code 1"}));
+        ErrorCase{"object A: TA\n\x01\nend", "T:2:1: unexpected character code 1"}),
+    testsupport::NameBy<&ErrorCase::text>{});
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "dataset/DataSource.h"
 #include "grid/GridController.h"
 #include "grid/GridDataLink.h"
-#include "tests/dataset/MemoryDataSet.h"
-#include "tests/grid/FixedMeasurer.h"
+#include "tests/dataset/memory_data_set.h"
+#include "tests/grid/fixed_measurer.h"
 
 constexpr int kRow = 20;
 
@@ -40,6 +40,7 @@ class GridFixture : public ::testing::Test {
   // Counts the grid's news into the fixture.
   struct Counter : GridClient {
     explicit Counter(GridFixture& f) : fixture(f) {}
+    void ViewChanged() override { ++fixture.view_changes; }
     void CurrentCellChanged() override { ++fixture.cell_moves; }
     void Opened() override { ++fixture.opened; }
     void Closed() override { ++fixture.closed; }
@@ -103,6 +104,7 @@ class GridFixture : public ::testing::Test {
   TDataSource source{nullptr};
   GridController grid;
   GridDataLink link;
+  int view_changes = 0;
   int cell_moves = 0;
   int opened = 0;
   int closed = 0;

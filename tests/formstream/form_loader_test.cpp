@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/param_names.h"
+
 #include <string>
 #include <vector>
 
@@ -287,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "TROOT:3:15: unknown handler 'ItemClik' for OnClick: TRoot publishes no "
                       "method of that name"},
         LoadErrorCase{"object R: TRoot\n  object Item2: TOther\n  end\nend",
-                      "TROOT:2:17: Item2 is published as a TItem, found class TOther"}));
+                      "TROOT:2:17: Item2 is published as a TItem, found class TOther"}),
+    testsupport::NameBy<&LoadErrorCase::text>{});
 
 TEST_F(FormLoaderTest, ComponentsMadeBeforeAFailureStayWithTheRoot) {
   EXPECT_NE(
