@@ -65,8 +65,9 @@ class Program {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(120);
-      std::freopen("stdout.txt", "w", stdout);
-      std::freopen("stderr.txt", "w", stderr);
+      if (std::freopen("stdout.txt", "w", stdout) == nullptr ||
+          std::freopen("stderr.txt", "w", stderr) == nullptr)
+        _exit(123);
       if (display != nullptr) setenv("DISPLAY", display, 1);
       if (nobody != nullptr) {
         setenv("HOME", folder.c_str(), 1);
