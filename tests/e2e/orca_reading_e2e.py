@@ -110,12 +110,22 @@ def main():
     try:
         window = subprocess.run([xdotool, "search", "--sync", "--name", "^Form1$"],
                                 capture_output=True, text=True, check=True).stdout.split()[0]
-        orca = subprocess.Popen([sys.executable, __file__, "--orca", log],
-                                env=dict(os.environ, HOME=folder),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        orca_output = os.path.join(folder, "orca.out")
+        with open(orca_output, "w") as out:
+            orca = subprocess.Popen([sys.executable, __file__, "--orca", log],
+                                    env=dict(os.environ, HOME=folder),
+                                    stdout=out, stderr=subprocess.STDOUT)
         end = time.monotonic() + 60
         while not os.path.exists(log) or "ORCA: Startup complete" not in open(log).read():
             if time.monotonic() > end or orca.poll() is not None:
+                said = open(orca_output, errors="replace").read()
+                print(said)
+                # Orca refuses to start beside another Orca of the same
+                # user anywhere on the machine (a reader in use, another
+                # run of this test): not this program's fault.
+                if "already running" in said:
+                    print("SKIPPED: another Orca runs for this user")
+                    sys.exit(77)
                 raise SystemExit("FAIL: Orca did not start")
             time.sleep(0.2)
         # The window gets the focus, as when the user comes to it: Orca reads it.
