@@ -591,6 +591,11 @@ TEST_F(AccessibleTableTest, LargeTableAnswersForAnyRecord) {
   for (int row = 1000; row < 1600; ++row) Ref(atk_table_ref_at(Table(), row, 0));
   Ref again(atk_table_ref_at(Table(), 199999, 1));
   EXPECT_EQ(again.get(), last.get());
+  // One that nobody holds any more is made anew, for the same place.
+  Ref first(atk_table_ref_at(Table(), 1000, 0));
+  ASSERT_NE(first.get(), nullptr);
+  EXPECT_EQ(NameOf(first.get()), "1001");
+  EXPECT_FALSE(HasState(first.get(), ATK_STATE_DEFUNCT));
 }
 
 TEST_F(AccessibleTableTest, HeldObjectsOutliveTheGridAsDefunct) {
