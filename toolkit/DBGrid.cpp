@@ -39,6 +39,8 @@ TDBGrid::TDBGrid(TComponent* owner) : TControl(owner), controller_(nullptr), lin
 
 TDBGrid::~TDBGrid() {
   BeginDestroy();
+  // Readers still holding the table object find it defunct from here on.
+  accessibility_.Release();
   // Nothing may reach back into this object while the widget goes away.
   controller_.RemoveClient(this);
   // (The base's own handler on the frame stays for the base to remove.)

@@ -16,11 +16,12 @@
 #include "toolkit/DBGridTheme.h"
 #include "toolkit/DrawingHandles.h"
 #include "toolkit/PangoTextMeasurer.h"
-#include "toolkit/a11y/GridAccessibility.h"
+#include "toolkit/a11y/GridWidgetParts.h"
+#include "toolkit/a11y/ScreenReaderLink.h"
 
 class TDataSource;
 
-class TDBGrid : public TControl, private GridClient {
+class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
  public:
   explicit TDBGrid(TComponent* owner);
   ~TDBGrid() override;
@@ -72,6 +73,12 @@ class TDBGrid : public TControl, private GridClient {
   void ViewChanged() override;
   void EditorChanged() override;
 
+  // The parts its accessibility reads.
+  TControl& Control() override { return *this; }
+  GridController& Logic() override { return controller_; }
+  GtkWidget* CellWidget() const override { return cells_; }
+  GtkWidget* EditorWidget() const override { return editor_; }
+
   void UpdateFont();
   void SyncScrollBars();
   void SyncEditor();
@@ -117,8 +124,7 @@ class TDBGrid : public TControl, private GridClient {
   bool thumb_released_ = false;  // from a thumb's release to the next press
   guint bar_button_ = 0;         // the button held down on the vertical bar
   bool cursor_is_resize_ = false;
-  // Last, so that they go first: the accessibility's table object reads the
-  // members above until then.
-  AccessibleGrid accessible_parts_{*this, controller_, cells_, editor_};
-  GridAccessibility accessibility_{accessible_parts_};
+  // Reads this grid through GridWidgetParts; released first thing in the
+  // destructor, while every part is still there.
+  ScreenReaderLink accessibility_{*this};
 };

@@ -63,3 +63,10 @@ bool PointInWidgetWindow(GtkWidget* widget, AtkObject* parent, int x, int y, Atk
   *window_y = y + origin_y - top;
   return true;
 }
+
+void PutExtents(const AccessibleRect& rect, gint* x, gint* y, gint* width, gint* height) {
+  *x = rect.x;
+  *y = rect.y;
+  *width = rect.width;
+  *height = rect.height;
+}

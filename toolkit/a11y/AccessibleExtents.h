@@ -30,3 +30,6 @@ AccessibleRect WindowRectExtents(GtkWidget* widget, AccessibleRect rect, AtkObje
 // window. False while the widget is not realized.
 bool PointInWidgetWindow(GtkWidget* widget, AtkObject* parent, int x, int y, AtkCoordType coords,
                          int* window_x, int* window_y);
+
+// Hands `rect` out through AtkComponent's get_extents pointers.
+void PutExtents(const AccessibleRect& rect, gint* x, gint* y, gint* width, gint* height);

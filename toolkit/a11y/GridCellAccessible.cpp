@@ -22,8 +22,8 @@ namespace {
 // [SECTION] Type
 
 struct CellState {
-  AtkObject* table = nullptr;      // weak: nulled when the table goes
-  GridCellTable* owner = nullptr;  // valid while `table` is set
+  AtkObject* table = nullptr;  // weak: nulled when the table goes
+  CellHost* host = nullptr;    // valid while `table` is set
   int64_t record = kHeaderRecord;
   int column = 0;
   std::string name;  // backs the pointer handed out by get_name
@@ -53,7 +53,7 @@ void ForgetTable(CellState& state) {
   if (state.table == nullptr) return;
   g_object_remove_weak_pointer(G_OBJECT(state.table), reinterpret_cast<gpointer*>(&state.table));
   state.table = nullptr;
-  state.owner = nullptr;
+  state.host = nullptr;
 }
 
 void pv_grid_cell_accessible_init(PvGridCellAccessible* self) {
@@ -63,7 +63,7 @@ void pv_grid_cell_accessible_init(PvGridCellAccessible* self) {
 void Finalize(GObject* object) {
   CellState& state = StateOf(object);
   if (state.table != nullptr) {
-    state.owner->ForgetCell(ATK_OBJECT(object));
+    state.host->ForgetCell(ATK_OBJECT(object));
     ForgetTable(state);
   }
   delete reinterpret_cast<PvGridCellAccessible*>(object)->state;
@@ -77,11 +77,11 @@ bool IsHeader(const CellState& state) {
 }
 
 // The grid, while the cell still stands for a place in it.
-AccessibleGrid* LiveGrid(const CellState& state) {
+GridWidgetParts* LiveGrid(const CellState& state) {
   if (state.table == nullptr) return nullptr;
-  AccessibleGrid* grid = state.owner->TableGrid();
-  if (grid == nullptr || state.column >= state.owner->TableColumns()) return nullptr;
-  if (!IsHeader(state) && state.record >= state.owner->TableRows()) return nullptr;
+  GridWidgetParts* grid = state.host->TableGrid();
+  if (grid == nullptr || state.column >= state.host->TableColumns()) return nullptr;
+  if (!IsHeader(state) && state.record >= state.host->TableRows()) return nullptr;
   return grid;
 }
 
@@ -109,7 +109,7 @@ AccessibleRect AreaRect(const GridController& grid, const CellState& state) {
   return rect;
 }
 
-bool OnScreen(AccessibleGrid& grid, const CellState& state) {
+bool OnScreen(GridWidgetParts& grid, const CellState& state) {
   GtkWidget* area = grid.CellWidget();
   if (area == nullptr || !gtk_widget_get_mapped(area)) return false;
   const GridController& logic = grid.Logic();
@@ -124,7 +124,7 @@ bool OnScreen(AccessibleGrid& grid, const CellState& state) {
 
 const gchar* GetName(AtkObject* object) {
   CellState& state = StateOf(object);
-  state.name = GuardedAnswer(LiveGrid(state), std::string(), [&](AccessibleGrid& grid) {
+  state.name = GuardedAnswer(LiveGrid(state), std::string(), [&](GridWidgetParts& grid) {
     const GridController& logic = grid.Logic();
     // A check box shows no text, so it has no name.
     if (ShowsCheckBox(logic, state)) return std::string();
@@ -143,14 +143,14 @@ gint GetIndexInParent(AtkObject* object) {
   const CellState& state = StateOf(object);
   if (LiveGrid(state) == nullptr) return -1;
   if (IsHeader(state)) return state.column;
-  return AccessibleChildIndex(state.record, state.column, state.owner->TableRows(),
-                              state.owner->TableColumns());
+  return AccessibleChildIndex(state.record, state.column, state.host->TableRows(),
+                              state.host->TableColumns());
 }
 
 AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* states = atk_state_set_new();
   const CellState& state = StateOf(object);
-  const bool live = GuardedAnswer(LiveGrid(state), false, [&](AccessibleGrid& grid) {
+  const bool live = GuardedAnswer(LiveGrid(state), false, [&](GridWidgetParts& grid) {
     const GridController& logic = grid.Logic();
     for (AtkStateType s :
          {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_TRANSIENT})
@@ -197,14 +197,11 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
                 AtkCoordType coords) {
   const CellState& state = StateOf(component);
   const AccessibleRect rect =
-      GuardedAnswer(LiveGrid(state), AccessibleRect{}, [&](AccessibleGrid& grid) {
+      GuardedAnswer(LiveGrid(state), AccessibleRect{}, [&](GridWidgetParts& grid) {
         return WindowRectExtents(grid.CellWidget(), AreaRect(grid.Logic(), state), state.table,
                                  coords);
       });
-  *x = rect.x;
-  *y = rect.y;
-  *width = rect.width;
-  *height = rect.height;
+  PutExtents(rect, x, y, width, height);
 }
 
 AtkLayer GetLayer(AtkComponent*) {
@@ -241,7 +238,7 @@ GPtrArray* GetColumnHeaderCells(AtkTableCell* cell) {
   GPtrArray* headers = g_ptr_array_new_with_free_func(g_object_unref);
   const CellState& state = StateOf(cell);
   if (LiveGrid(state) != nullptr && !IsHeader(state)) {
-    if (AtkObject* header = state.owner->RefColumnHeader(state.column))
+    if (AtkObject* header = state.host->RefColumnHeader(state.column))
       g_ptr_array_add(headers, header);
   }
   return headers;
@@ -323,19 +320,18 @@ void ActionInit(AtkActionIface* iface) {
 
 // [SECTION] Interface for the table
 
-AtkObject* GridCellAccessibleNew(AtkObject* table, GridCellTable& owner, int64_t record,
-                                 int column) {
+AtkObject* GridCellAccessibleNew(AtkObject* table, CellHost& host, int64_t record, int column) {
   // The kind stays for the cell's life: the table drops its cells whenever
   // the columns change.
-  AccessibleGrid* grid = record == kHeaderRecord ? nullptr : owner.TableGrid();
-  const bool check_box = grid != nullptr && column >= 0 && column < owner.TableColumns() &&
+  GridWidgetParts* grid = record == kHeaderRecord ? nullptr : host.TableGrid();
+  const bool check_box = grid != nullptr && column >= 0 && column < host.TableColumns() &&
                          grid->Logic().Columns().At(column).style == CellStyle::CheckBox;
   auto* cell = ATK_OBJECT(g_object_new(
       check_box ? pv_grid_check_cell_accessible_get_type() : pv_grid_cell_accessible_get_type(),
       nullptr));
   CellState& state = StateOf(cell);
   state.table = table;
-  state.owner = &owner;
+  state.host = &host;
   g_object_add_weak_pointer(G_OBJECT(table), reinterpret_cast<gpointer*>(&state.table));
   state.record = record;
   state.column = column;

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "toolkit/EventDelivery.h"
-#include "toolkit/a11y/AccessibleGrid.h"
+#include "toolkit/a11y/GridWidgetParts.h"
 
 // `work(grid)`, or `fallback` when there is no grid (it went away, or the
 // object no longer stands for a place in it) or the work failed.
 template <class T, class Work>
-T GuardedAnswer(AccessibleGrid* grid, T fallback, Work&& work) {
+T GuardedAnswer(GridWidgetParts* grid, T fallback, Work&& work) {
   if (grid == nullptr) return fallback;
   T result = fallback;
   DeliverEvent(&grid->Control(), [&] { result = work(*grid); });

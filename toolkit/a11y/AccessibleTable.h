@@ -18,9 +18,9 @@
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
-#include "toolkit/a11y/AccessibleGrid.h"
+#include "toolkit/a11y/GridWidgetParts.h"
 
 // The table object of `grid`, whose outer widget is `widget`.
-AtkObject* GridAccessibleNew(AccessibleGrid& grid, GtkWidget* widget);
+AtkObject* AccessibleTableNew(GridWidgetParts& grid, GtkWidget* widget);
 // The grid is going away: from now on the object is an empty, defunct table.
-void GridAccessibleDetach(AtkObject* table);
+void AccessibleTableDetach(AtkObject* table);

@@ -1,6 +1,6 @@
 // The grid's link to screen readers. The grid's outer widget and its cell
 // area (which takes the keyboard focus) both hand out one table object
-// (GridAccessible), made the first time the accessibility module or a
+// (AccessibleTable), made the first time the accessibility module or a
 // reader asks for it; from then on that object hears the grid's news as a
 // client of the grid's logic. While nobody asks, nothing is made and the
 // news reach nothing.
@@ -10,15 +10,15 @@
 #include <gtk/gtk.h>
 
 #include "toolkit/GObjectPtr.h"
-#include "toolkit/a11y/AccessibleGrid.h"
+#include "toolkit/a11y/GridWidgetParts.h"
 
-class GridAccessibility {
+class ScreenReaderLink {
  public:
-  explicit GridAccessibility(AccessibleGrid& grid);
+  explicit ScreenReaderLink(GridWidgetParts& grid);
   // Leaves the table object defunct for any reader still holding it.
-  ~GridAccessibility();
-  GridAccessibility(const GridAccessibility&) = delete;
-  GridAccessibility& operator=(const GridAccessibility&) = delete;
+  ~ScreenReaderLink() { Release(); }
+  ScreenReaderLink(const ScreenReaderLink&) = delete;
+  ScreenReaderLink& operator=(const ScreenReaderLink&) = delete;
 
   // The grid's outer widget (a frame) and its cell area (a fixed container);
   // they behave as gtk_frame_new(NULL) and gtk_fixed_new() do.
@@ -28,11 +28,15 @@ class GridAccessibility {
   // The table object, made on first use (owned here); null without a frame.
   AtkObject* Accessible();
 
+  // Lets go of the widgets and leaves the table object defunct; the grid
+  // calls it first thing when it goes, while all its parts are there.
+  void Release();
+
  private:
   void Forget();
-  static void OnFrameDestroyed(GtkWidget* frame, GridAccessibility* self);
+  static void OnFrameDestroyed(GtkWidget* frame, ScreenReaderLink* self);
 
-  AccessibleGrid& grid_;
+  GridWidgetParts& grid_;
   GtkWidget* frame_ = nullptr;  // weak pointers: the widgets belong to the grid
   GtkWidget* cells_ = nullptr;
   GObjectPtr<AtkObject> table_;

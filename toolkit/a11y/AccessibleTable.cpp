@@ -7,12 +7,10 @@
 //   [SECTION] AtkSelection
 //   [SECTION] News
 //   [SECTION] For the cells
-#include "toolkit/a11y/GridAccessible.h"
+#include "toolkit/a11y/AccessibleTable.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "grid/AccessibleIndexes.h"
@@ -20,6 +18,7 @@
 #include "grid/GridClient.h"
 #include "toolkit/GObjectPtr.h"
 #include "toolkit/a11y/AccessibleExtents.h"
+#include "toolkit/a11y/CellCache.h"
 #include "toolkit/a11y/GridCellAccessible.h"
 #include "toolkit/a11y/GuardedAnswer.h"
 
@@ -27,35 +26,13 @@ namespace {
 
 // [SECTION] Type and state
 
-// Cells kept after a reader last asked for them, so that a reader walking
-// the rows on screen gets the same objects back; older ones live on only
-// while a reader holds them.
-constexpr size_t kRecentCells = 256;
-
-struct CellKey {
-  int64_t record = -1;
-  int column = -1;
-  bool operator==(const CellKey&) const = default;
-};
-
-struct CellKeyHash {
-  size_t operator()(const CellKey& key) const {
-    return std::hash<int64_t>()(key.record * 1000003 + key.column);
-  }
-};
-
-constexpr CellKey kNoCell{};
-
-// The table's state; it hears the grid's news while the grid is there and
-// answers its cells' questions.
-struct TableState final : GridClient, GridCellTable {
+// What stands behind the table object: it hears the grid's news while the
+// grid is there, tells readers what changed, and answers its cells'
+// questions.
+struct TableReporter final : GridClient, CellHost {
   AtkObject* object = nullptr;  // the table object this state belongs to
-  AccessibleGrid* grid = nullptr;
-  // Every data cell object alive, held weakly: a cell leaves when it is
-  // finalized or dropped.
-  std::unordered_map<CellKey, AtkObject*, CellKeyHash> live;
-  std::deque<AtkObject*> recent;    // strong references, oldest first
-  std::vector<AtkObject*> headers;  // strong, by column; made when asked for
+  GridWidgetParts* grid = nullptr;
+  CellCache cells;                  // headers and cells handed out
   std::vector<std::string> titles;  // the column descriptions handed out
 
   // What readers were last told.
@@ -76,19 +53,19 @@ struct TableState final : GridClient, GridCellTable {
   void EditorChanged() override;
   void ModelChanged();
 
-  AccessibleGrid* TableGrid() const override { return grid; }
+  GridWidgetParts* TableGrid() const override { return grid; }
   int TableRows() const override;
   int TableColumns() const override;
   AtkObject* RefColumnHeader(int column) override;
   void ForgetCell(AtkObject* cell) override;
 };
 
-struct PvGridAccessible {
+struct PvAccessibleTable {
   GtkAccessible parent;
-  TableState* state;
+  TableReporter* state;
 };
 
-struct PvGridAccessibleClass {
+struct PvAccessibleTableClass {
   GtkAccessibleClass parent_class;
 };
 
@@ -96,17 +73,17 @@ void ComponentInit(AtkComponentIface* iface);
 void TableInit(AtkTableIface* iface);
 void SelectionInit(AtkSelectionIface* iface);
 
-G_DEFINE_TYPE_WITH_CODE(PvGridAccessible, pv_grid_accessible, GTK_TYPE_ACCESSIBLE,
+G_DEFINE_TYPE_WITH_CODE(PvAccessibleTable, pv_accessible_table, GTK_TYPE_ACCESSIBLE,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE, TableInit)
                                 G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, SelectionInit))
 
 bool IsTable(gpointer object) {
-  return object != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(object, pv_grid_accessible_get_type());
+  return object != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(object, pv_accessible_table_get_type());
 }
 
-TableState& StateOf(gpointer table) {
-  return *reinterpret_cast<PvGridAccessible*>(table)->state;
+TableReporter& StateOf(gpointer table) {
+  return *reinterpret_cast<PvAccessibleTable*>(table)->state;
 }
 
 GtkWidget* WidgetOf(gpointer table) {
@@ -115,28 +92,28 @@ GtkWidget* WidgetOf(gpointer table) {
 
 // [SECTION] Counts, cells and the cache
 
-int ColumnCount(const TableState& state) {
+int ColumnCount(const TableReporter& state) {
   if (state.grid == nullptr || !state.grid->Logic().Showing()) return 0;
   return state.grid->Logic().Columns().Count();
 }
 
-int RowCount(const TableState& state) {
+int RowCount(const TableReporter& state) {
   const int columns = ColumnCount(state);
   // Child indexes are ints: beyond them the records have no cells.
   return columns == 0 ? 0 : AccessibleRows(state.grid->Logic().RecordCount(), columns);
 }
 
-bool EditorShown(const TableState& state) {
+bool EditorShown(const TableReporter& state) {
   return state.grid != nullptr && state.grid->Logic().EditorOpen() &&
          state.grid->EditorWidget() != nullptr;
 }
 
 // Headers and cells, without the editor.
-int CellChildren(const TableState& state) {
+int CellChildren(const TableReporter& state) {
   return AccessibleCellChildren(RowCount(state), ColumnCount(state));
 }
 
-CellKey CurrentCell(const TableState& state) {
+CellKey CurrentCell(const TableReporter& state) {
   if (state.grid == nullptr) return kNoCell;
   const GridController& grid = state.grid->Logic();
   const CellKey key{grid.CurrentRecord(), grid.CurrentColumn()};
@@ -144,59 +121,31 @@ CellKey CurrentCell(const TableState& state) {
   return key;
 }
 
-void Remember(TableState& state, AtkObject* cell) {
-  state.recent.push_back(ATK_OBJECT(g_object_ref(cell)));
-  if (state.recent.size() <= kRecentCells) return;
-  AtkObject* oldest = state.recent.front();
-  state.recent.pop_front();
-  g_object_unref(oldest);  // may finalize it, which takes it out of `live`
-}
-
-AtkObject* RefCell(AtkObject* table, TableState& state, CellKey key) {
+AtkObject* RefCell(AtkObject* table, TableReporter& state, CellKey key) {
   if (key.column < 0 || key.column >= ColumnCount(state)) return nullptr;
   if (key.record == kHeaderRecord) {
-    if (state.headers.size() <= static_cast<size_t>(key.column))
-      state.headers.resize(key.column + 1, nullptr);
-    AtkObject*& header = state.headers[key.column];
-    if (header == nullptr) header = GridCellAccessibleNew(table, state, kHeaderRecord, key.column);
+    AtkObject* header = state.cells.Header(key.column);
+    if (header == nullptr)
+      header = state.cells.KeepHeader(key.column, GObjectPtr<AtkObject>(GridCellAccessibleNew(
+                                                      table, state, key.record, key.column)));
     return ATK_OBJECT(g_object_ref(header));
   }
   if (key.record < 0 || key.record >= RowCount(state)) return nullptr;
-  AtkObject* cell = nullptr;
-  if (auto found = state.live.find(key); found != state.live.end()) {
-    cell = ATK_OBJECT(g_object_ref(found->second));
-  } else {
-    cell = GridCellAccessibleNew(table, state, key.record, key.column);
-    state.live.emplace(key, cell);
+  GObjectPtr<AtkObject> cell = TakeReference(state.cells.Find(key));
+  if (cell == nullptr) {
+    cell.reset(GridCellAccessibleNew(table, state, key.record, key.column));
+    state.cells.Add(key, cell.get());
   }
-  Remember(state, cell);
-  return cell;
-}
-
-// The cell object for `key` if one is alive (no new reference).
-AtkObject* LiveCell(TableState& state, CellKey key) {
-  auto found = state.live.find(key);
-  return found != state.live.end() ? found->second : nullptr;
+  state.cells.Remember(cell.get());
+  return cell.release();
 }
 
 // Cuts every cell off the table: readers must ask again.
-void DropCells(TableState& state) {
-  auto live = std::move(state.live);
-  auto headers = std::move(state.headers);
-  auto recent = std::move(state.recent);
-  state.live.clear();
-  state.headers.clear();
-  state.recent.clear();
-  for (auto& [key, cell] : live) GridCellAccessibleInvalidate(cell);
-  for (AtkObject* header : headers) {
-    if (header == nullptr) continue;
-    GridCellAccessibleInvalidate(header);
-    g_object_unref(header);
-  }
-  for (AtkObject* cell : recent) g_object_unref(cell);
+void DropCells(TableReporter& state) {
+  state.cells.Drop();
 }
 
-std::vector<const TField*> ColumnOrder(const TableState& state) {
+std::vector<const TField*> ColumnOrder(const TableReporter& state) {
   std::vector<const TField*> order;
   if (ColumnCount(state) == 0) return order;
   for (const GridColumn& column : state.grid->Logic().Columns().All())
@@ -204,24 +153,24 @@ std::vector<const TField*> ColumnOrder(const TableState& state) {
   return order;
 }
 
-std::string Title(const TableState& state, int column) {
+std::string Title(const TableReporter& state, int column) {
   const std::string& title = state.grid->Logic().Columns().At(column).title;
   return DrawableText(title, title.size());
 }
 
 // [SECTION] AtkObject
 
-void pv_grid_accessible_init(PvGridAccessible* self) {
-  self->state = new TableState();
+void pv_accessible_table_init(PvAccessibleTable* self) {
+  self->state = new TableReporter();
   self->state->object = ATK_OBJECT(self);
 }
 
 void Finalize(GObject* object) {
-  TableState* state = reinterpret_cast<PvGridAccessible*>(object)->state;
+  TableReporter* state = reinterpret_cast<PvAccessibleTable*>(object)->state;
   if (state->grid != nullptr) state->grid->Logic().RemoveClient(state);
   DropCells(*state);
   delete state;
-  G_OBJECT_CLASS(pv_grid_accessible_parent_class)->finalize(object);
+  G_OBJECT_CLASS(pv_accessible_table_parent_class)->finalize(object);
 }
 
 AtkObject* GetParent(AtkObject* object) {
@@ -242,15 +191,15 @@ gint GetIndexInParent(AtkObject* object) {
 }
 
 gint GetNChildren(AtkObject* object) {
-  const TableState& state = StateOf(object);
-  return GuardedAnswer(state.grid, 0, [&](AccessibleGrid&) {
+  const TableReporter& state = StateOf(object);
+  return GuardedAnswer(state.grid, 0, [&](GridWidgetParts&) {
     return CellChildren(state) + (EditorShown(state) ? 1 : 0);
   });
 }
 
 AtkObject* RefChild(AtkObject* object, gint index) {
-  TableState& state = StateOf(object);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
+  TableReporter& state = StateOf(object);
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
     const AccessibleCellPlace place = AccessibleCellAt(index, RowCount(state), ColumnCount(state));
     if (place.column >= 0) return RefCell(object, state, {place.row, place.column});
     if (index == CellChildren(state) && EditorShown(state))
@@ -261,7 +210,7 @@ AtkObject* RefChild(AtkObject* object, gint index) {
 
 AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* states = atk_state_set_new();
-  const TableState& state = StateOf(object);
+  const TableReporter& state = StateOf(object);
   GtkWidget* widget = WidgetOf(object);
   if (state.grid == nullptr || widget == nullptr) {
     atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
@@ -282,7 +231,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
   return states;
 }
 
-void pv_grid_accessible_class_init(PvGridAccessibleClass* klass) {
+void pv_accessible_table_class_init(PvAccessibleTableClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = Finalize;
   AtkObjectClass* atk_class = ATK_OBJECT_CLASS(klass);
   atk_class->get_parent = GetParent;
@@ -298,19 +247,16 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
                 AtkCoordType coords) {
   AtkObject* object = ATK_OBJECT(component);
   const AccessibleRect rect =
-      GuardedAnswer(StateOf(object).grid, AccessibleRect{}, [&](AccessibleGrid&) {
+      GuardedAnswer(StateOf(object).grid, AccessibleRect{}, [&](GridWidgetParts&) {
         return WidgetExtents(WidgetOf(object), atk_object_get_parent(object), coords);
       });
-  *x = rect.x;
-  *y = rect.y;
-  *width = rect.width;
-  *height = rect.height;
+  PutExtents(rect, x, y, width, height);
 }
 
 AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
   AtkObject* object = ATK_OBJECT(component);
-  TableState& state = StateOf(object);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid& widget) {
+  TableReporter& state = StateOf(object);
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts& widget) {
     const GridController& grid = widget.Logic();
     AtkObject* none = nullptr;
     GtkWidget* area = state.grid->CellWidget();
@@ -334,8 +280,8 @@ AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoor
 }
 
 gboolean GrabFocus(AtkComponent* component) {
-  const TableState& state = StateOf(component);
-  return GuardedAnswer(state.grid, FALSE, [&](AccessibleGrid&) -> gboolean {
+  const TableReporter& state = StateOf(component);
+  return GuardedAnswer(state.grid, FALSE, [&](GridWidgetParts&) -> gboolean {
     if (!state.grid->Control().CanFocus()) return FALSE;
     state.grid->Control().SetFocus();
     return TRUE;
@@ -355,31 +301,31 @@ void ComponentInit(AtkComponentIface* iface) {
 
 // [SECTION] AtkTable
 
-bool InTable(const TableState& state, gint row, gint column) {
+bool InTable(const TableReporter& state, gint row, gint column) {
   return row >= 0 && column >= 0 && row < RowCount(state) && column < ColumnCount(state);
 }
 
 AtkObject* RefAt(AtkTable* table, gint row, gint column) {
   AtkObject* object = ATK_OBJECT(table);
-  TableState& state = StateOf(table);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
+  TableReporter& state = StateOf(table);
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
     return InTable(state, row, column) ? RefCell(object, state, {row, column}) : nullptr;
   });
 }
 
 gint GetIndexAt(AtkTable* table, gint row, gint column) {
-  const TableState& state = StateOf(table);
+  const TableReporter& state = StateOf(table);
   if (row < 0) return -1;  // headers are not asked for by row
   return AccessibleChildIndex(row, column, RowCount(state), ColumnCount(state));
 }
 
 gint GetColumnAtIndex(AtkTable* table, gint index) {
-  const TableState& state = StateOf(table);
+  const TableReporter& state = StateOf(table);
   return AccessibleCellAt(index, RowCount(state), ColumnCount(state)).column;
 }
 
 gint GetRowAtIndex(AtkTable* table, gint index) {
-  const TableState& state = StateOf(table);
+  const TableReporter& state = StateOf(table);
   return AccessibleCellAt(index, RowCount(state), ColumnCount(state)).row;  // -1 for headers
 }
 
@@ -396,7 +342,7 @@ gint GetExtentAt(AtkTable* table, gint row, gint column) {
 }
 
 const gchar* GetColumnDescription(AtkTable* table, gint column) {
-  const TableState& state = StateOf(table);
+  const TableReporter& state = StateOf(table);
   if (column < 0 || column >= ColumnCount(state) ||
       static_cast<size_t>(column) >= state.titles.size())
     return nullptr;
@@ -405,8 +351,8 @@ const gchar* GetColumnDescription(AtkTable* table, gint column) {
 
 AtkObject* GetColumnHeader(AtkTable* table, gint column) {
   AtkObject* object = ATK_OBJECT(table);
-  TableState& state = StateOf(table);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
+  TableReporter& state = StateOf(table);
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
     AtkObject* header = RefCell(object, state, {kHeaderRecord, column});
     // The table keeps its headers; the caller gets no reference.
     if (header != nullptr) g_object_unref(header);
@@ -461,15 +407,15 @@ gint GetSelectionCount(AtkSelection* selection) {
 
 AtkObject* RefSelection(AtkSelection* selection, gint index) {
   AtkObject* object = ATK_OBJECT(selection);
-  TableState& state = StateOf(selection);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](AccessibleGrid&) {
+  TableReporter& state = StateOf(selection);
+  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
     const CellKey current = CurrentCell(state);
     return index == 0 && current != kNoCell ? RefCell(object, state, current) : nullptr;
   });
 }
 
 gboolean IsChildSelected(AtkSelection* selection, gint index) {
-  const TableState& state = StateOf(selection);
+  const TableReporter& state = StateOf(selection);
   const CellKey current = CurrentCell(state);
   if (current == kNoCell) return FALSE;
   return index ==
@@ -496,13 +442,13 @@ void SelectionInit(AtkSelectionIface* iface) {
 
 // [SECTION] News
 
-void NotifyCell(TableState& state, CellKey key, AtkStateType type, bool on) {
-  if (AtkObject* cell = LiveCell(state, key)) atk_object_notify_state_change(cell, type, on);
+void NotifyCell(TableReporter& state, CellKey key, AtkStateType type, bool on) {
+  if (AtkObject* cell = state.cells.Find(key)) atk_object_notify_state_change(cell, type, on);
 }
 
 // The columns now show other fields, or the same ones in another order:
 // readers drop every cell.
-void ColumnsChanged(AtkObject* table, TableState& state, std::vector<const TField*> order) {
+void ColumnsChanged(AtkObject* table, TableReporter& state, std::vector<const TField*> order) {
   const int rows = RowCount(state);
   const int old_rows = state.rows;
   const int old_columns = static_cast<int>(state.order.size());
@@ -525,7 +471,7 @@ void ColumnsChanged(AtkObject* table, TableState& state, std::vector<const TFiel
 }
 
 // Records came or went under the same columns.
-void RowsChanged(AtkObject* table, TableState& state, int rows) {
+void RowsChanged(AtkObject* table, TableReporter& state, int rows) {
   const int old_rows = state.rows;
   state.rows = rows;
   if (rows > old_rows) {
@@ -536,7 +482,7 @@ void RowsChanged(AtkObject* table, TableState& state, int rows) {
   }
 }
 
-void SyncShape(AtkObject* table, TableState& state) {
+void SyncShape(AtkObject* table, TableReporter& state) {
   std::vector<const TField*> order = ColumnOrder(state);
   if (order != state.order)
     ColumnsChanged(table, state, std::move(order));
@@ -544,14 +490,14 @@ void SyncShape(AtkObject* table, TableState& state) {
     RowsChanged(table, state, rows);
 }
 
-void SyncScrolling(AtkObject* table, TableState& state, const GridController& grid) {
+void SyncScrolling(AtkObject* table, TableReporter& state, const GridController& grid) {
   if (grid.TopRecord() == state.top && grid.HOffset() == state.h_offset) return;
   state.top = grid.TopRecord();
   state.h_offset = grid.HOffset();
   g_signal_emit_by_name(table, "visible-data-changed");
 }
 
-void SyncFocus(AtkObject* table, TableState& state, const GridController& grid) {
+void SyncFocus(AtkObject* table, TableReporter& state, const GridController& grid) {
   if (grid.Focused() == state.focused) return;
   state.focused = grid.Focused();
   atk_object_notify_state_change(table, ATK_STATE_FOCUSED, state.focused);
@@ -561,7 +507,7 @@ void SyncFocus(AtkObject* table, TableState& state, const GridController& grid) 
 
 // Compares the grid with what readers were last told and tells them the
 // difference: columns and rows, scrolling, focus.
-void Sync(AtkObject* table, TableState& state) {
+void Sync(AtkObject* table, TableReporter& state) {
   if (state.grid == nullptr) return;
   const GridController& grid = state.grid->Logic();
   SyncShape(table, state);
@@ -569,11 +515,11 @@ void Sync(AtkObject* table, TableState& state) {
   SyncFocus(table, state, grid);
 }
 
-void TableState::ViewChanged() {
+void TableReporter::ViewChanged() {
   Sync(object, *this);
 }
 
-void TableState::CurrentCellChanged() {
+void TableReporter::CurrentCellChanged() {
   Sync(object, *this);
   const CellKey current = CurrentCell(*this);
   if (current == active) return;
@@ -590,17 +536,17 @@ void TableState::CurrentCellChanged() {
 }
 
 // The data set opened or closed.
-void TableState::ModelChanged() {
+void TableReporter::ModelChanged() {
   Sync(object, *this);
   g_signal_emit_by_name(object, "model-changed");
 }
 
-void TableState::FocusGained() {
+void TableReporter::FocusGained() {
   Sync(object, *this);
   g_signal_emit_by_name(object, "focus-event", TRUE);
 }
 
-void TableState::EditorChanged() {
+void TableReporter::EditorChanged() {
   Sync(object, *this);
   GtkWidget* editor = grid != nullptr ? grid->EditorWidget() : nullptr;
   if (editor == nullptr) return;
@@ -618,32 +564,30 @@ void TableState::EditorChanged() {
 
 // [SECTION] For the cells
 
-int TableState::TableRows() const {
+int TableReporter::TableRows() const {
   return RowCount(*this);
 }
 
-int TableState::TableColumns() const {
+int TableReporter::TableColumns() const {
   return ColumnCount(*this);
 }
 
-AtkObject* TableState::RefColumnHeader(int column) {
+AtkObject* TableReporter::RefColumnHeader(int column) {
   return RefCell(object, *this, {kHeaderRecord, column});
 }
 
-void TableState::ForgetCell(AtkObject* cell) {
-  const CellKey key{GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)};
-  auto found = live.find(key);
-  if (found != live.end() && found->second == cell) live.erase(found);
+void TableReporter::ForgetCell(AtkObject* cell) {
+  cells.Forget({GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)}, cell);
 }
 
 }  // namespace
 
-AtkObject* GridAccessibleNew(AccessibleGrid& grid, GtkWidget* widget) {
-  auto* table = ATK_OBJECT(g_object_new(pv_grid_accessible_get_type(), nullptr));
+AtkObject* AccessibleTableNew(GridWidgetParts& grid, GtkWidget* widget) {
+  auto* table = ATK_OBJECT(g_object_new(pv_accessible_table_get_type(), nullptr));
   gtk_accessible_set_widget(GTK_ACCESSIBLE(table), widget);
   table->role = ATK_ROLE_TABLE;
   table->layer = ATK_LAYER_WIDGET;
-  TableState& state = StateOf(table);
+  TableReporter& state = StateOf(table);
   state.grid = &grid;
   // Start from what the grid shows now, without news about it.
   state.order = ColumnOrder(state);
@@ -658,9 +602,9 @@ AtkObject* GridAccessibleNew(AccessibleGrid& grid, GtkWidget* widget) {
   return table;
 }
 
-void GridAccessibleDetach(AtkObject* table) {
+void AccessibleTableDetach(AtkObject* table) {
   if (!IsTable(table)) return;
-  TableState& state = StateOf(table);
+  TableReporter& state = StateOf(table);
   if (state.grid == nullptr) return;
   state.grid->Logic().RemoveClient(&state);
   state.grid = nullptr;

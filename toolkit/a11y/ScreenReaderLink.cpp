@@ -1,10 +1,10 @@
 // Index
 //   [SECTION] Widget types that hand out the table object
 //   [SECTION] The link
-#include "toolkit/a11y/GridAccessibility.h"
+#include "toolkit/a11y/ScreenReaderLink.h"
 
 #include "toolkit/EventDelivery.h"
-#include "toolkit/a11y/GridAccessible.h"
+#include "toolkit/a11y/AccessibleTable.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ GQuark TableQuark() {
 AtkObject* GetAccessible(GtkWidget* widget) {
   if (auto* table = static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), TableQuark())))
     return table;
-  auto* link = static_cast<GridAccessibility*>(g_object_get_data(G_OBJECT(widget), kLinkKey));
+  auto* link = static_cast<ScreenReaderLink*>(g_object_get_data(G_OBJECT(widget), kLinkKey));
   AtkObject* table = link != nullptr ? link->Accessible() : nullptr;
   if (table == nullptr) {
     auto* parent = GTK_WIDGET_CLASS(g_type_class_peek_parent(GTK_WIDGET_GET_CLASS(widget)));
@@ -34,31 +34,31 @@ AtkObject* GetAccessible(GtkWidget* widget) {
   return table;
 }
 
-struct PvGridFrame {
-  GtkFrame parent;
-};
-struct PvGridFrameClass {
-  GtkFrameClass parent_class;
-};
-G_DEFINE_TYPE(PvGridFrame, pv_grid_frame, GTK_TYPE_FRAME)
-void pv_grid_frame_init(PvGridFrame*) {}
-void pv_grid_frame_class_init(PvGridFrameClass* klass) {
+void HandOutTable(gpointer klass, gpointer) {
   GTK_WIDGET_CLASS(klass)->get_accessible = GetAccessible;
 }
 
-struct PvGridCellArea {
-  GtkFixed parent;
-};
-struct PvGridCellAreaClass {
-  GtkFixedClass parent_class;
-};
-G_DEFINE_TYPE(PvGridCellArea, pv_grid_cell_area, GTK_TYPE_FIXED)
-void pv_grid_cell_area_init(PvGridCellArea*) {}
-void pv_grid_cell_area_class_init(PvGridCellAreaClass* klass) {
-  GTK_WIDGET_CLASS(klass)->get_accessible = GetAccessible;
+// A subclass of `parent`, named `name`, whose widgets hand out the table
+// object; it adds nothing else.
+GType HandingOutTable(GType parent, const char* name) {
+  GTypeQuery query;
+  g_type_query(parent, &query);
+  return g_type_register_static_simple(parent, g_intern_static_string(name), query.class_size,
+                                       HandOutTable, query.instance_size, nullptr,
+                                       static_cast<GTypeFlags>(0));
 }
 
-void Watch(GtkWidget*& pointer, GtkWidget* widget, GridAccessibility* link) {
+GType GridFrameType() {
+  static const GType type = HandingOutTable(GTK_TYPE_FRAME, "PvGridFrame");
+  return type;
+}
+
+GType GridCellAreaType() {
+  static const GType type = HandingOutTable(GTK_TYPE_FIXED, "PvGridCellArea");
+  return type;
+}
+
+void Watch(GtkWidget*& pointer, GtkWidget* widget, ScreenReaderLink* link) {
   pointer = widget;
   g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&pointer));
   g_object_set_data(G_OBJECT(widget), kLinkKey, link);
@@ -75,9 +75,9 @@ void Unwatch(GtkWidget*& pointer) {
 
 // [SECTION] The link
 
-GridAccessibility::GridAccessibility(AccessibleGrid& grid) : grid_(grid) {}
+ScreenReaderLink::ScreenReaderLink(GridWidgetParts& grid) : grid_(grid) {}
 
-GridAccessibility::~GridAccessibility() {
+void ScreenReaderLink::Release() {
   if (frame_ != nullptr)
     g_signal_handlers_disconnect_matched(frame_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   Forget();
@@ -85,34 +85,34 @@ GridAccessibility::~GridAccessibility() {
   Unwatch(cells_);
 }
 
-GtkWidget* GridAccessibility::NewFrame() {
+GtkWidget* ScreenReaderLink::NewFrame() {
   Forget();
   Unwatch(frame_);
-  GtkWidget* frame = GTK_WIDGET(g_object_new(pv_grid_frame_get_type(), nullptr));
+  GtkWidget* frame = GTK_WIDGET(g_object_new(GridFrameType(), nullptr));
   Watch(frame_, frame, this);
   g_signal_connect(frame, "destroy", G_CALLBACK(OnFrameDestroyed), this);
   return frame;
 }
 
-GtkWidget* GridAccessibility::NewCellArea() {
+GtkWidget* ScreenReaderLink::NewCellArea() {
   Unwatch(cells_);
-  GtkWidget* cells = GTK_WIDGET(g_object_new(pv_grid_cell_area_get_type(), nullptr));
+  GtkWidget* cells = GTK_WIDGET(g_object_new(GridCellAreaType(), nullptr));
   Watch(cells_, cells, this);
   return cells;
 }
 
-AtkObject* GridAccessibility::Accessible() {
-  if (table_ == nullptr && frame_ != nullptr) table_.reset(GridAccessibleNew(grid_, frame_));
+AtkObject* ScreenReaderLink::Accessible() {
+  if (table_ == nullptr && frame_ != nullptr) table_.reset(AccessibleTableNew(grid_, frame_));
   return table_.get();
 }
 
-void GridAccessibility::Forget() {
+void ScreenReaderLink::Forget() {
   if (table_ == nullptr) return;
-  GridAccessibleDetach(table_.get());
+  AccessibleTableDetach(table_.get());
   table_.reset();
 }
 
-void GridAccessibility::OnFrameDestroyed(GtkWidget*, GridAccessibility* self) {
+void ScreenReaderLink::OnFrameDestroyed(GtkWidget*, ScreenReaderLink* self) {
   // A later widget of the grid gets a table object of its own.
   DeliverEvent(&self->grid_.Control(), [&] { self->Forget(); });
 }

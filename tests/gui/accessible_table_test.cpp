@@ -130,7 +130,7 @@ class SignalLog {
   std::vector<std::string> entries_;
 };
 
-class GridAccessibleTest : public gridtest::GridWindowTest {
+class AccessibleTableTest : public gridtest::GridWindowTest {
  protected:
   static void SetUpTestSuite() {
     // GTK+'s own accessibility module, as a desktop with a reader loads it.
@@ -138,7 +138,7 @@ class GridAccessibleTest : public gridtest::GridWindowTest {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
   }
 
-  GridAccessibleTest() : GridWindowTest(740, 380) {
+  AccessibleTableTest() : GridWindowTest(740, 380) {
     table = gtk_widget_get_accessible(grid->Handle());
   }
 
@@ -159,7 +159,7 @@ class GridAccessibleTest : public gridtest::GridWindowTest {
   AtkObject* table = nullptr;
 };
 
-TEST_F(GridAccessibleTest, IsOneTableForTheGridAndTheWidgetThatTakesTheFocus) {
+TEST_F(AccessibleTableTest, IsOneTableForTheGridAndTheWidgetThatTakesTheFocus) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(atk_object_get_role(table), ATK_ROLE_TABLE);
   EXPECT_TRUE(ATK_IS_TABLE(table));
@@ -178,7 +178,7 @@ TEST_F(GridAccessibleTest, IsOneTableForTheGridAndTheWidgetThatTakesTheFocus) {
     EXPECT_TRUE(HasState(table, s)) << atk_state_type_get_name(s);
 }
 
-TEST_F(GridAccessibleTest, ClosedGridIsAnEmptyTable) {
+TEST_F(AccessibleTableTest, ClosedGridIsAnEmptyTable) {
   EXPECT_EQ(atk_table_get_n_rows(Table()), 0);
   EXPECT_EQ(atk_table_get_n_columns(Table()), 0);
   EXPECT_EQ(atk_object_get_n_accessible_children(table), 0);
@@ -188,7 +188,7 @@ TEST_F(GridAccessibleTest, ClosedGridIsAnEmptyTable) {
   EXPECT_EQ(atk_selection_get_selection_count(ATK_SELECTION(table)), 0);
 }
 
-TEST_F(GridAccessibleTest, RowsAreRecordsAndColumnsHaveTheirTitles) {
+TEST_F(AccessibleTableTest, RowsAreRecordsAndColumnsHaveTheirTitles) {
   Open(kEveryKind);
   ASSERT_EQ(atk_table_get_n_rows(Table()), 3);
   ASSERT_EQ(atk_table_get_n_columns(Table()), 10);
@@ -216,7 +216,7 @@ TEST_F(GridAccessibleTest, RowsAreRecordsAndColumnsHaveTheirTitles) {
   EXPECT_EQ(atk_object_get_index_in_parent(cell.get()), 37);
 }
 
-TEST_F(GridAccessibleTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind) {
+TEST_F(AccessibleTableTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind) {
   Open(kEveryKind);
   struct Case {
     int row;
@@ -278,7 +278,7 @@ TEST_F(GridAccessibleTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind)
 // Check-box cells read as table cells that a reader can place, with the
 // states and the actions of a list's check-box cells; the actions change
 // nothing. Other cells and headers offer no action.
-TEST_F(GridAccessibleTest, CheckBoxCellsAreCheckableTableCellsWhoseActionsChangeNothing) {
+TEST_F(AccessibleTableTest, CheckBoxCellsAreCheckableTableCellsWhoseActionsChangeNothing) {
   Open(kEveryKind);
   const CheckState shown[] = {CheckState::Ticked, CheckState::Cleared, CheckState::Greyed};
   for (int row = 0; row < 3; ++row) {
@@ -311,7 +311,7 @@ TEST_F(GridAccessibleTest, CheckBoxCellsAreCheckableTableCellsWhoseActionsChange
   EXPECT_FALSE(ATK_IS_ACTION(atk_table_get_column_header(Table(), 3)));
 }
 
-TEST_F(GridAccessibleTest, QuestionsOutOfRangeGiveNothing) {
+TEST_F(AccessibleTableTest, QuestionsOutOfRangeGiveNothing) {
   Open(kEveryKind);
   // Straight to the table's own answers: ATK's wrappers turn some of these
   // away before they arrive.
@@ -338,7 +338,7 @@ TEST_F(GridAccessibleTest, QuestionsOutOfRangeGiveNothing) {
   EXPECT_FALSE(atk_table_add_row_selection(Table(), 1));
 }
 
-TEST_F(GridAccessibleTest, TableWithoutRowsHasHeadersAndNoCells) {
+TEST_F(AccessibleTableTest, TableWithoutRowsHasHeadersAndNoCells) {
   Open("CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), ok BOOLEAN);");
   EXPECT_EQ(atk_table_get_n_rows(Table()), 0);
   ASSERT_EQ(atk_table_get_n_columns(Table()), 3);
@@ -349,7 +349,7 @@ TEST_F(GridAccessibleTest, TableWithoutRowsHasHeadersAndNoCells) {
   EXPECT_EQ(atk_selection_get_selection_count(ATK_SELECTION(table)), 0);
 }
 
-TEST_F(GridAccessibleTest, CurrentCellIsSelectedFocusedWithTheGridAndFollowsEveryGesture) {
+TEST_F(AccessibleTableTest, CurrentCellIsSelectedFocusedWithTheGridAndFollowsEveryGesture) {
   std::string sql = "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), qty INT);";
   for (int i = 1; i <= 60; ++i)
     sql += "INSERT INTO bauteil VALUES(" + std::to_string(i) + ", 'part " + std::to_string(i) +
@@ -420,7 +420,7 @@ TEST_F(GridAccessibleTest, CurrentCellIsSelectedFocusedWithTheGridAndFollowsEver
   EXPECT_FALSE(log.Saw("selection-changed")) << ::testing::PrintToString(log.Entries());
 }
 
-TEST_F(GridAccessibleTest, OpeningAndClosingTellReadersToDropTheirCells) {
+TEST_F(AccessibleTableTest, OpeningAndClosingTellReadersToDropTheirCells) {
   SignalLog log(table);
   Open(kEveryKind);
   EXPECT_TRUE(log.Saw("column-inserted 0 10")) << ::testing::PrintToString(log.Entries());
@@ -455,7 +455,7 @@ TEST_F(GridAccessibleTest, OpeningAndClosingTellReadersToDropTheirCells) {
   EXPECT_EQ(NameOf(fresh.get()), "Größe");
 }
 
-TEST_F(GridAccessibleTest, MovingAColumnOnScreenReordersTheTableColumns) {
+TEST_F(AccessibleTableTest, MovingAColumnOnScreenReordersTheTableColumns) {
   Open(kEveryKind);
   SignalLog log(table);
   Ref before(atk_table_ref_at(Table(), 0, 0));
@@ -477,7 +477,7 @@ TEST_F(GridAccessibleTest, MovingAColumnOnScreenReordersTheTableColumns) {
   EXPECT_TRUE(HasState(before.get(), ATK_STATE_DEFUNCT));
 }
 
-TEST_F(GridAccessibleTest, EditorIsANamedTextEntryThatCannotBeEdited) {
+TEST_F(AccessibleTableTest, EditorIsANamedTextEntryThatCannotBeEdited) {
   Open(kEveryKind);
   FocusGrid();
   Key(GDK_Right);  // "name"
@@ -512,7 +512,7 @@ TEST_F(GridAccessibleTest, EditorIsANamedTextEntryThatCannotBeEdited) {
 
 // A reader hears a value's control characters as the blanks the cell and
 // its editor show.
-TEST_F(GridAccessibleTest, ControlCharactersReadAsTheBlanksShown) {
+TEST_F(AccessibleTableTest, ControlCharactersReadAsTheBlanksShown) {
   Open(
       "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, note VARCHAR(20));"
       "INSERT INTO bauteil VALUES(1, 'A' || char(13) || char(10) || 'B' || char(9) || 'C');");
@@ -528,7 +528,7 @@ TEST_F(GridAccessibleTest, ControlCharactersReadAsTheBlanksShown) {
   g_free(text);
 }
 
-TEST_F(GridAccessibleTest, CellsLieWhereTheyAreDrawn) {
+TEST_F(AccessibleTableTest, CellsLieWhereTheyAreDrawn) {
   Open(kEveryKind);
   gint tx, ty, tw, th;
   atk_component_get_extents(ATK_COMPONENT(table), &tx, &ty, &tw, &th, ATK_XY_SCREEN);
@@ -572,7 +572,7 @@ TEST_F(GridAccessibleTest, CellsLieWhereTheyAreDrawn) {
       nullptr);
 }
 
-TEST_F(GridAccessibleTest, LargeTableAnswersForAnyRecord) {
+TEST_F(AccessibleTableTest, LargeTableAnswersForAnyRecord) {
   Open(
       "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20));"
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
@@ -591,9 +591,14 @@ TEST_F(GridAccessibleTest, LargeTableAnswersForAnyRecord) {
   for (int row = 1000; row < 1600; ++row) Ref(atk_table_ref_at(Table(), row, 0));
   Ref again(atk_table_ref_at(Table(), 199999, 1));
   EXPECT_EQ(again.get(), last.get());
+  // One that nobody holds any more is made anew, for the same place.
+  Ref first(atk_table_ref_at(Table(), 1000, 0));
+  ASSERT_NE(first.get(), nullptr);
+  EXPECT_EQ(NameOf(first.get()), "1001");
+  EXPECT_FALSE(HasState(first.get(), ATK_STATE_DEFUNCT));
 }
 
-TEST_F(GridAccessibleTest, HeldObjectsOutliveTheGridAsDefunct) {
+TEST_F(AccessibleTableTest, HeldObjectsOutliveTheGridAsDefunct) {
   Open(kEveryKind);
   g_object_ref(table);
   Ref cell(atk_table_ref_at(Table(), 0, 1));
