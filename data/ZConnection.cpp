@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Exceptions.h"
-#include "data/SpecialFile.h"
+#include "data/FileNameCheck.h"
 #include "data/SqliteErrors.h"
 #include "data/TableDescriptionBuilder.h"
 #include "data/TableDescriptionReader.h"
@@ -48,7 +48,7 @@ void TZConnection::Connect() {
 
   // Refused with the error the engine gives for a name it cannot open as a
   // database (a folder, a socket), before the engine could block on it.
-  if (NamesSpecialFile(database_)) throw SqliteError(SQLITE_CANTOPEN);
+  if (NamesNeitherFileNorFolder(database_)) throw SqliteError(SQLITE_CANTOPEN);
 
   sqlite3* opened = nullptr;
   const int rc = api.open(database_.c_str(), &opened);

@@ -1,8 +1,8 @@
-#include "data/SpecialFile.h"
+#include "data/FileNameCheck.h"
 
 #include <sys/stat.h>
 
-bool NamesSpecialFile(const std::string& path) {
+bool NamesNeitherFileNorFolder(const std::string& path) {
   // stat() looks without opening, so a device is not touched, and it
   // follows links as the engine's open does.
   struct stat status {};
