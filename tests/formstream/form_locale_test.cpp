@@ -16,6 +16,7 @@
 #include "core/Exceptions.h"
 #include "formstream/FormParser.h"
 #include "formstream/Names.h"
+#include "tests/formstream/parse_error_of.h"
 
 namespace {
 
@@ -51,14 +52,7 @@ class TurkishLocale : public testing::Test {
 };
 std::string TurkishLocale::folder_;
 
-std::string ErrorOf(const std::string& text) {
-  try {
-    ParseFormDescription(text, "T");
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no error)";
-}
+using testsupport::ParseErrorOf;
 
 TEST_F(TurkishLocale, NamesCompareByAsciiCase) {
   EXPECT_TRUE(SameName("WIDTH", "width"));
@@ -77,9 +71,9 @@ TEST_F(TurkishLocale, KeywordsWithCapitalIAreKeywords) {
 
 // Bytes above 127 are no letters, so they start no name and end one.
 TEST_F(TurkishLocale, BytesAboveAsciiAreNoLetters) {
-  EXPECT_EQ(ErrorOf("object B\xC4: TA\nend"), "T:1:9: unexpected character code 196");
-  EXPECT_EQ(ErrorOf("object \xC4: TA\nend"), "T:1:8: unexpected character code 196");
-  EXPECT_EQ(ErrorOf("object A: TA\n  C = #$Ff\nend"), "(no error)");
+  EXPECT_EQ(ParseErrorOf("object B\xC4: TA\nend"), "T:1:9: unexpected character code 196");
+  EXPECT_EQ(ParseErrorOf("object \xC4: TA\nend"), "T:1:8: unexpected character code 196");
+  EXPECT_EQ(ParseErrorOf("object A: TA\n  C = #$Ff\nend"), "(no error)");
 }
 
 }  // namespace

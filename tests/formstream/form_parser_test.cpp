@@ -7,17 +7,11 @@
 #include "tests/param_names.h"
 
 #include "core/Exceptions.h"
+#include "tests/formstream/parse_error_of.h"
 
 namespace {
 
-std::string ErrorOf(const std::string& text) {
-  try {
-    ParseFormDescription(text, "T");
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no error)";
-}
+using testsupport::ParseErrorOf;
 
 TEST(FormParser, ReadsObjectsPropertiesAndNesting) {
   const FormObject root = ParseFormDescription(
@@ -148,18 +142,18 @@ std::string NestedCollections(int depth) {
 
 TEST(FormParser, NestingLimit) {
   static_assert(kMaxFormNesting == 256);
-  EXPECT_EQ(ErrorOf(NestedObjects(256)), "(no error)");
-  EXPECT_EQ(ErrorOf(NestedCollections(255)), "(no error)");
+  EXPECT_EQ(ParseErrorOf(NestedObjects(256)), "(no error)");
+  EXPECT_EQ(ParseErrorOf(NestedCollections(255)), "(no error)");
   const std::string objects = "T:257:1: more than 256 nested objects and collections";
-  EXPECT_EQ(ErrorOf(NestedObjects(257)), objects);
-  EXPECT_EQ(ErrorOf(NestedObjects(30000)), objects);
+  EXPECT_EQ(ParseErrorOf(NestedObjects(257)), objects);
+  EXPECT_EQ(ParseErrorOf(NestedObjects(30000)), objects);
   const std::string collections = "T:2:2557: more than 256 nested objects and collections";
-  EXPECT_EQ(ErrorOf(NestedCollections(256)), collections);
-  EXPECT_EQ(ErrorOf(NestedCollections(20000)), collections);
+  EXPECT_EQ(ParseErrorOf(NestedCollections(256)), collections);
+  EXPECT_EQ(ParseErrorOf(NestedCollections(20000)), collections);
   // A collection inside the deepest object is one level too many.
   std::string mixed = NestedObjects(256);
   mixed.insert(mixed.find("end"), "C = <>\n");
-  EXPECT_EQ(ErrorOf(mixed), "T:257:5: more than 256 nested objects and collections");
+  EXPECT_EQ(ParseErrorOf(mixed), "T:257:5: more than 256 nested objects and collections");
 }
 
 struct ErrorCase {
@@ -170,7 +164,7 @@ struct ErrorCase {
 class FormParserErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FormParserErrors, NamesPositionAndExpectation) {
-  EXPECT_EQ(ErrorOf(GetParam().text), GetParam().message);
+  EXPECT_EQ(ParseErrorOf(GetParam().text), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
