@@ -1,5 +1,6 @@
 #include "data/ValueReaders.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -135,8 +136,11 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 // The engine's usual float text, "[-]digits[.digits]" with at most 15
 // digits: they form an integer below 2^53 and the power of ten is exact, so
-// one division rounds correctly and gives what from_chars gives. Any other
-// shape is left to the full reader (false).
+// one division rounds correctly and gives what from_chars gives. That holds
+// only where the division is done in double itself: a wider intermediate
+// (x87's 80 bits) is rounded twice and may miss by one unit, so there a
+// fraction is left to the full reader. Any other shape is left to it too
+// (false).
 template <typename Text>
 bool ReadPlainDecimal(Text text, double& out) {
   const bool negative = text[0] == '-';
@@ -155,7 +159,11 @@ bool ReadPlainDecimal(Text text, double& out) {
   }
   if (!text.EndsAt(i) || digits == 0 || digits > 15) return false;
   double value = static_cast<double>(static_cast<int64_t>(mantissa));  // below 2^53 here
+#if FLT_EVAL_METHOD == 0
   if (fraction_digits > 0) value /= kExactPowersOfTen[fraction_digits];
+#else
+  if (fraction_digits > 0) return false;
+#endif
   out = negative ? -value : value;
   return true;
 }
@@ -214,9 +222,16 @@ bool MatchesTimePattern(std::string_view text) {
 }
 
 // A time joins a date the way the data-set model counts: added to a positive
-// date, subtracted from a negative one.
+// date, subtracted from a negative one. The sum is rounded to a double
+// before any use: where intermediates are wider (x87), only a store does
+// that, and every reading path must see the same stamp.
 TDateTime JoinDateAndTime(TDateTime date, TDateTime time) {
+#if FLT_EVAL_METHOD == 0
   return date < 0 ? date - time : date + time;
+#else
+  const volatile TDateTime joined = date < 0 ? date - time : date + time;
+  return joined;
+#endif
 }
 
 // The date of the ISO layout's fields: made when all three are non-zero and
