@@ -3,12 +3,13 @@
 // Each block sits at the start of its own 2 MiB slot of a "virtual" byte
 // position space (block i starts at i << kSlotShift), so a position splits
 // into block and offset by a shift. Blocks start small and double up to one
-// slot (a full-size one comes from the block allocator, on huge pages). A
-// text never straddles two blocks: when it does not fit into the rest of
-// the current block it starts the next one, so where a text starts follows
-// from where the one before it ended and its length (TextStart), and a
-// reader that knows both ends finds it again. A text is never moved once
-// stored, and no block grows: appending keeps every text where it is.
+// slot (a full-size one comes from the block allocator, on huge pages where
+// the system has them). A text never straddles two blocks: when it does not
+// fit into the rest of the current block it starts the next one, so where a
+// text starts follows from where the one before it ended and its length
+// (TextStart), and a reader that knows both ends finds it again. A text is
+// never moved once stored, and no block grows: appending keeps every text
+// where it is.
 //
 // Values longer than kLargeText get an allocation of their own
 // (PutLarge); the block then holds their index, 8 bytes. That keeps
@@ -84,7 +85,9 @@ class TextArena {
     const uint64_t block = end >> kSlotShift;
     if (block >= blocks_.size()) return {};
     const Block& last = blocks_[block];
-    return {last.bytes.get() + (end & kSlotMask), last.capacity - (end & kSlotMask)};
+    // Within the block's capacity, so the rest fits a size_t anywhere.
+    return {last.bytes.get() + (end & kSlotMask),
+            static_cast<size_t>(last.capacity - (end & kSlotMask))};
   }
 
   // Gives back the unused part of the last block, `end` being the position

@@ -84,11 +84,15 @@ class ValueColumn {
   static constexpr size_t kChunkMask = kChunkValues - 1;
   static constexpr size_t kLargeText = TextArena::kLargeText;
 
-  // Numbers and text ends are written as 8 little-endian bytes and the cursor
-  // moves on by the cell's width: the low bytes are the narrow cell, and
-  // every cell array has 8 bytes of room behind its last cell.
-  static_assert(std::endian::native == std::endian::little);
+  // Numbers and text ends are written as 8 bytes and the cursor moves on by
+  // the cell's width; every cell array has 8 bytes of room behind its last
+  // cell. The narrow cell is the value's low bytes, which come first in
+  // memory on a little-endian machine and last on a big-endian one: there
+  // they are moved to the top first.
   void Put(uint64_t bits) {
+    static_assert(std::endian::native == std::endian::little ||
+                  std::endian::native == std::endian::big);
+    if constexpr (std::endian::native == std::endian::big) bits <<= 64 - 8 * cursor_.step;
     std::memcpy(cursor_.cell, &bits, sizeof bits);
     cursor_.cell += cursor_.step;
     --cursor_.room;
