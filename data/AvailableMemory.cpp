@@ -1,5 +1,8 @@
 #include "data/AvailableMemory.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -30,6 +33,13 @@ std::optional<uint64_t> FieldBytes(std::string_view meminfo, std::string_view ke
   return std::nullopt;
 }
 
+// The file's text; empty when it cannot be read.
+std::string ReadWhole(const char* path) {
+  std::ifstream file(path);
+  if (!file) return {};
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 std::optional<uint64_t> ParseAvailableMemory(std::string_view meminfo) {
@@ -39,9 +49,41 @@ std::optional<uint64_t> ParseAvailableMemory(std::string_view meminfo) {
   return swap > UINT64_MAX - *available ? UINT64_MAX : *available + swap;
 }
 
+std::optional<uint64_t> ParseMappedBytes(std::string_view maps) {
+  uint64_t bytes = 0;
+  for (size_t at = 0; at < maps.size();) {
+    size_t end = maps.find('\n', at);
+    if (end == std::string_view::npos) end = maps.size();
+    const std::string_view line = maps.substr(at, end - at);
+    at = end + 1;
+    // "start-end perms offset device inode path", the addresses in hex.
+    uint64_t first = 0, last = 0;
+    const char* const stop = line.data() + line.size();
+    const auto [dash, error] = std::from_chars(line.data(), stop, first, 16);
+    if (error != std::errc() || dash == stop || *dash != '-') return std::nullopt;
+    const auto [rest, error2] = std::from_chars(dash + 1, stop, last, 16);
+    if (error2 != std::errc() || last < first || (rest != stop && *rest != ' '))
+      return std::nullopt;
+    bytes += last - first;
+  }
+  return bytes;
+}
+
+std::optional<uint64_t> AddressSpaceReach() {
+  std::optional<uint64_t> reach;
+  if constexpr (sizeof(void*) < sizeof(uint64_t)) reach = uint64_t{1} << (8 * sizeof(void*));
+  if (rlimit limit; getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    reach = std::min<uint64_t>(reach.value_or(UINT64_MAX), limit.rlim_cur);
+  return reach;
+}
+
 std::optional<uint64_t> AvailableMemory() {
-  std::ifstream file("/proc/meminfo");
-  if (!file) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return ParseAvailableMemory(text);
+  std::optional<uint64_t> available = ParseAvailableMemory(ReadWhole("/proc/meminfo"));
+  if (const std::optional<uint64_t> reach = AddressSpaceReach()) {
+    const std::string maps = ReadWhole("/proc/self/maps");
+    if (const std::optional<uint64_t> mapped = ParseMappedBytes(maps); mapped && !maps.empty())
+      available =
+          std::min(available.value_or(UINT64_MAX), *mapped >= *reach ? 0 : *reach - *mapped);
+  }
+  return available;
 }

@@ -1,6 +1,13 @@
 #include "data/AvailableMemory.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -37,6 +44,65 @@ TEST(AvailableMemory, ThisSystemReportsSome) {
   const std::optional<uint64_t> bytes = AvailableMemory();
   ASSERT_TRUE(bytes.has_value());
   EXPECT_GT(*bytes, 0u);
+}
+
+TEST(AvailableMemory, MappedBytesAreTheSumOfTheMapsRanges) {
+  struct Case {
+    const char* name;
+    const char* maps;
+    std::optional<uint64_t> bytes;
+  };
+  const Case cases[] = {
+      {"a 32-bit process",
+       "08048000-08049000 r-xp 00000000 08:01 1234       /usr/bin/partsview\n"
+       "f7d00000-f7f00000 rw-p 00000000 00:00 0 \n"
+       "ffffd000-ffffe000 rw-p 00000000 00:00 0          [stack]\n",
+       0x1000 + 0x200000 + 0x1000},
+      {"64-bit addresses, no last newline", "7f0000000000-7f0040000000 rw-p 00000000 00:00 0",
+       uint64_t{1} << 30},
+      {"nothing mapped", "", 0},
+      {"not a range", "08048000 r-xp\n", std::nullopt},
+      {"an end before its start", "00002000-00001000 r-xp 00000000 00:00 0\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseMappedBytes(c.maps), c.bytes);
+  }
+}
+
+TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+  std::optional<uint64_t> expected;
+  if (sizeof(void*) == 4) expected = uint64_t{1} << 32;
+  if (limit.rlim_cur != RLIM_INFINITY)
+    expected = std::min<uint64_t>(expected.value_or(UINT64_MAX), limit.rlim_cur);
+  EXPECT_EQ(AddressSpaceReach(), expected);
+  // A 32-bit process has mapped something, so less than its reach is left.
+  if (expected) EXPECT_LT(AvailableMemory().value_or(0), *expected);
+}
+
+// In a child: limits the address space to what is mapped now and `room`
+// more, then exits 0 when the reading is bounded by that room.
+[[noreturn]] void ExitWithReadingUnderLimit(uint64_t room) {
+  const std::optional<uint64_t> before = AvailableMemory();
+  std::ifstream file("/proc/self/maps");
+  const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const rlimit limit{*ParseMappedBytes(maps) + room, RLIM_INFINITY};
+  rlimit now{};
+  if (setrlimit(RLIMIT_AS, &limit) != 0 || getrlimit(RLIMIT_AS, &now) != 0 ||
+      now.rlim_cur != limit.rlim_cur) {
+    std::fprintf(stderr, "the limit did not take\n");  // an emulator keeps it to itself
+    std::_Exit(0);
+  }
+  const std::optional<uint64_t> after = AvailableMemory();
+  std::_Exit(before && after && *after <= room && *after < *before ? 0 : 1);
+}
+
+// Under a limit of the address space the budget is what is left of it, not
+// the machine's memory (a 64-bit test of what every 32-bit process has).
+TEST(AvailableMemory, AnAddressSpaceLimitBoundsIt) {
+  EXPECT_EXIT(ExitWithReadingUnderLimit(uint64_t{256} << 20), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
