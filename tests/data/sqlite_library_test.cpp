@@ -21,7 +21,10 @@ constexpr const char* kSecondLine = "Use TZConnection.LibraryLocation if the loc
 // case passes when the body records no failure.
 template <typename Body>
 void InFreshProcess(Body body) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A style the environment names wins: under a user-mode emulator the
+  // program cannot be started anew (scripts/cross-test.sh).
+  if (std::getenv("GTEST_DEATH_TEST_STYLE") == nullptr)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         body();
