@@ -3,21 +3,39 @@
 #include <signal.h>
 #include <ucontext.h>
 
+#include <cstdint>
+
 #include "core/Exceptions.h"
 
 namespace {
 thread_local int conversion_depth = 0;
 thread_local void* last_fault_address = nullptr;
 
+// The program counter the kernel saved for the fault, in each
+// architecture's own register record; nullptr where none is known here.
 void* FaultingInstruction(void* context) {
+  const mcontext_t& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+  uintptr_t pc = 0;
 #if defined(__x86_64__)
-  return reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+  pc = static_cast<uintptr_t>(machine.gregs[REG_RIP]);
+#elif defined(__i386__)
+  pc = static_cast<uintptr_t>(machine.gregs[REG_EIP]);
 #elif defined(__aarch64__)
-  return reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.pc);
+  pc = static_cast<uintptr_t>(machine.pc);
+#elif defined(__arm__)
+  pc = static_cast<uintptr_t>(machine.arm_pc);
+#elif defined(__powerpc64__)
+  pc = static_cast<uintptr_t>(machine.gp_regs[32]);  // the next instruction address, NIP
+#elif defined(__s390x__)
+  pc = static_cast<uintptr_t>(machine.psw.addr);
+#elif defined(__mips__)
+  pc = static_cast<uintptr_t>(machine.pc);
+#elif defined(__riscv)
+  pc = static_cast<uintptr_t>(machine.__gregs[REG_PC]);
 #else
-  (void)context;
-  return nullptr;
+  (void)machine;
 #endif
+  return reinterpret_cast<void*>(pc);
 }
 
 void RestoreDefaultAndReturn(int signal_number) {

@@ -6,7 +6,9 @@
 // Paths that end the process run in gtest death-test children.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <optional>
@@ -317,48 +319,74 @@ TEST_F(ApplicationTest, AbortIsSilent) {
   EXPECT_EQ(out.Stop(), "");
 }
 
+// Integer division by zero traps on x86 and s390x, and the fault becomes an
+// error like any other. ARM and POWER have no such trap: their division
+// instruction gives a number (0 on ARM, an undefined one on POWER), so the
+// handler runs to its end and nothing is reported.
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
+constexpr const char* kDivisionByZeroMessage = "Division by zero.";
+#else
+constexpr const char* kDivisionByZeroMessage = nullptr;
+#endif
+
+// Divides by zero with the processor's own instruction where it is named
+// here, so that no compiler check or assumption gets there first.
+int DivideByZero(int dividend) {
+  int divisor = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("cltd; idivl %1" : "+a"(dividend) : "r"(divisor) : "edx", "cc");
+#elif defined(__aarch64__)
+  asm volatile("sdiv %w0, %w0, %w1" : "+r"(dividend) : "r"(divisor));
+#elif defined(__powerpc64__)
+  asm volatile("divw %0, %0, %1" : "+r"(dividend) : "r"(divisor));
+#else
+  volatile int zero = divisor;
+  dividend /= zero;
+#endif
+  return dividend;
+}
+
+size_t PageBytes() {
+  return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 TEST_F(ApplicationTest, ProcessorFaultsBecomeErrors) {
   // A page that may not be read: reading it is an invalid memory access.
-  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* page = mmap(nullptr, PageBytes(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
-  struct Case {
-    const char* expected;
-    std::function<void()> fault;
-  };
-  const Case cases[] = {
-      {"Access violation.",
-       [page] { g_events.push_back(std::to_string(*static_cast<volatile int*>(page))); }},
-      {"Division by zero.",
-       [] {
-         int dividend = 7, divisor = 0;
-#if defined(__x86_64__)
-         // The instruction itself, so that no compiler check gets there first.
-         asm volatile("cltd; idivl %1" : "+a"(dividend) : "r"(divisor) : "edx", "cc");
-#else
-         volatile int zero = divisor;
-         dividend /= zero;
-#endif
-         g_events.push_back(std::to_string(dividend));
-       }},
-  };
-  for (const Case& c : cases) {
-    form->on_fire = c.fault;
-    CapturedStdout out;
-    const std::optional<std::string> message = FireAndReadMessage(form);
-    ASSERT_TRUE(message) << c.expected;
-    EXPECT_EQ(*message, c.expected);
-    EXPECT_NE(out.Stop().find(std::string("TApplication.HandleException ") +
-                              std::string(c.expected, strlen(c.expected) - 1)),
-              std::string::npos);
-  }
+  form->on_fire = [page] { g_events.push_back(std::to_string(*static_cast<volatile int*>(page))); };
+  CapturedStdout out;
+  const std::optional<std::string> message = FireAndReadMessage(form);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(*message, "Access violation.");
+  EXPECT_NE(out.Stop().find("TApplication.HandleException Access violation"), std::string::npos);
   // Delivery goes on after a fault: an ordinary press still works.
   bool pressed = false;
   form->on_fire = [&] { pressed = true; };
   RealClick(form->Fire->Handle());
   PumpUntil([&] { return pressed; });
   EXPECT_TRUE(pressed);
-  EXPECT_TRUE(g_events.empty());  // neither faulting statement completed
-  munmap(page, 4096);
+  EXPECT_TRUE(g_events.empty());  // the faulting statement did not complete
+  munmap(page, PageBytes());
+}
+
+TEST_F(ApplicationTest, IntegerDivisionByZeroIsAnErrorWhereTheProcessorTrapsIt) {
+  form->on_fire = [] { g_events.push_back(std::to_string(DivideByZero(7))); };
+  CapturedStdout out;
+  const std::optional<std::string> message = FireAndReadMessage(form);
+  const std::string output = out.Stop();
+  if (kDivisionByZeroMessage != nullptr) {
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, kDivisionByZeroMessage);
+    EXPECT_NE(output.find("TApplication.HandleException Division by zero"), std::string::npos);
+    EXPECT_TRUE(g_events.empty());  // the division did not complete
+  } else {
+    EXPECT_FALSE(message) << *message;
+    ASSERT_EQ(g_events.size(), 1u);  // the handler ran to its end
+#if defined(__aarch64__)
+    EXPECT_EQ(g_events[0], "0");
+#endif
+  }
 }
 
 // Errors that are not the program's own show no C++ type or library text.
@@ -393,7 +421,7 @@ TEST_F(ApplicationTest, ForeignErrorsAreShownInTheProgramsTerms) {
 // not built for faults that throw takes that call for one that cannot throw,
 // and unwinding through it would end the program.
 TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
-  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* page = mmap(nullptr, PageBytes(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
   TField field(nullptr, "name", ftString);
   field.Bind(static_cast<const ValueColumn*>(page));
@@ -421,7 +449,7 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
     EXPECT_EQ(*message, "Access violation.");
   }
   EXPECT_TRUE(g_events.empty());
-  munmap(page, 4096);
+  munmap(page, PageBytes());
 }
 
 TEST_F(ApplicationTest, NoDialogOnceTerminated) {
@@ -492,7 +520,12 @@ TEST(ApplicationCreate, MissingDescriptionFailsAndClearsReference) {
 
 class ApplicationExitTest : public testing::Test {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  // A style the environment names wins: under a user-mode emulator the
+  // program cannot be started anew.
+  void SetUp() override {
+    if (std::getenv("GTEST_DEATH_TEST_STYLE") == nullptr)
+      GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
 };
 
 // In the child: stdout goes to stderr so that the death test can match it.
