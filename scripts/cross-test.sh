@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Builds the GTK-free part (-DPARTSVIEW_GUI=OFF, no benchmarks) for another
+# Debian architecture with a cross compiler and runs its tests under
+# qemu-user, in build-ARCH/.
+#
+#   scripts/cross-test.sh ARCH     # ARCH: i386 s390x arm64 armhf ppc64el
+#
+# What the target needs is set up here without changing the host's own
+# libraries: the cross compiler and qemu-user from Debian's packages, the
+# target's SQLite library unpacked (apt-get download + dpkg -x) into
+# build-ARCH/sysroot/, GoogleTest built from /usr/src/googletest with the
+# cross compiler. Downloading the target's packages needs its architecture
+# in dpkg's list of foreign architectures; it is added when missing, which
+# installs nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+arch=${1:?usage: scripts/cross-test.sh ARCH (i386, s390x, arm64, armhf, ppc64el)}
+
+# Debian's name -> the cross compiler's prefix, the library folder's name
+# and the emulator.
+case $arch in
+  i386) triplet=i686-linux-gnu multiarch=i386-linux-gnu qemu=qemu-i386 processor=i686 ;;
+  s390x) triplet=s390x-linux-gnu multiarch=$triplet qemu=qemu-s390x processor=s390x ;;
+  arm64) triplet=aarch64-linux-gnu multiarch=$triplet qemu=qemu-aarch64 processor=aarch64 ;;
+  armhf) triplet=arm-linux-gnueabihf multiarch=$triplet qemu=qemu-arm processor=arm ;;
+  ppc64el) triplet=powerpc64le-linux-gnu multiarch=$triplet qemu=qemu-ppc64le processor=ppc64le ;;
+  *)
+    echo "cross-test.sh: unknown architecture '$arch'" >&2
+    exit 2
+    ;;
+esac
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(cmake make ccache qemu-user libgtest-dev "g++-$triplet")
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+build=$PWD/build-$arch
+sysroot=$build/sysroot
+mkdir -p "$build"
+
+# The target's SQLite: the runtime library and the development link the
+# program loads by name, and the header, unpacked from the target's packages.
+if [ ! -e "$sysroot/usr/lib/$multiarch/libsqlite3.so" ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    $sudo dpkg --add-architecture "$arch"
+  fi
+  if ! apt-cache show "libsqlite3-0:$arch" >/dev/null 2>&1; then
+    $sudo apt-get update -qq
+  fi
+  downloads=$build/debs
+  rm -rf "$downloads" "$sysroot"
+  mkdir -p "$downloads" "$sysroot"
+  (cd "$downloads" && apt-get download -qq "libsqlite3-0:$arch" "libsqlite3-dev:$arch")
+  for deb in "$downloads"/*.deb; do dpkg -x "$deb" "$sysroot"; done
+fi
+# The target's C and C++ libraries are the cross compiler's own.
+ln -sfn "/usr/$triplet/lib" "$sysroot/lib"
+
+toolchain=$build/toolchain.cmake
+cat >"$toolchain" <<EOF
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR $processor)
+set(CMAKE_C_COMPILER $triplet-gcc)
+set(CMAKE_CXX_COMPILER $triplet-g++)
+# The engine's header comes with the target's development package.
+set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES $sysroot/usr/include)
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES $sysroot/usr/include)
+# Paths the target asks for are looked up in the sysroot first; the engine
+# is found by its folder there.
+set(CMAKE_CROSSCOMPILING_EMULATOR $qemu -L $sysroot -E LD_LIBRARY_PATH=/usr/lib/$multiarch)
+EOF
+
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+# The hardening flags Debian uses for the target architecture.
+export DEB_HOST_ARCH=$arch
+jobs=$(nproc)
+
+# GoogleTest for the target, from the sources libgtest-dev ships.
+gtest=$build/googletest
+if [ ! -e "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+    -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
+  cmake --build "$gtest/build" -j"$jobs"
+  cmake --install "$gtest/build" >/dev/null
+fi
+
+# As CI builds: every warning is an error.
+start=$SECONDS
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPARTSVIEW_GUI=OFF -DPARTSVIEW_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DGTest_DIR="$gtest/install/lib/cmake/GTest" >/dev/null
+cmake --build "$build" -j"$jobs"
+built=$SECONDS
+# A death test that starts its program anew cannot do so under a user-mode
+# emulator (the kernel does not know the foreign program); the child is
+# forked instead. Under emulation a test runs several times slower than
+# natively.
+export GTEST_DEATH_TEST_STYLE=fast
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900
+echo "$arch: built in $((built - start)) s, tested in $((SECONDS - built)) s."
