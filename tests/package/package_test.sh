@@ -163,7 +163,8 @@ step_checks() {
   for text in "upper-cases the letters a to z" "starts with INT: whole number" \
       "contains CLOB or TEXT: long text" "INTEGER_OR_TEXT, INT8 and INTERVAL are whole-number" \
       "DOUBLE PRECISION is a number column" "NVARCHAR(20)" \
-      "cannot read as its kind shows as the text stored, from the cell's left edge"; do
+      "cannot read as its kind shows as the text stored, from the cell's left edge" \
+      "laid out from left to right"; do
     grep -qF -- "$text" <<<"$flat" || fail "manual page lacks \"$text\""
   done
 
