@@ -170,7 +170,7 @@ bool ReadPlainDecimal(Text text, double& out) {
 
 }  // namespace
 
-double ReadFloat(std::string_view text) {
+std::optional<double> ParseFloat(std::string_view text) {
   if (!text.empty() && text[0] == '$') text.remove_prefix(1);
   if (double plain; ReadPlainDecimal(CountedText(text), plain)) return plain;
   size_t i = 0;
@@ -181,13 +181,17 @@ double ReadFloat(std::string_view text) {
     ++i;
   }
   // A digit or "." must follow; this keeps "inf", "nan" and double signs out.
-  if (i == text.size() || !(IsDigit(text[i]) || text[i] == '.')) return 0.0;
+  if (i == text.size() || !(IsDigit(text[i]) || text[i] == '.')) return std::nullopt;
   double value = 0.0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] =
       std::from_chars(text.data() + start, end, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != end) return 0.0;
+  if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
+}
+
+double ReadFloat(std::string_view text) {
+  return ParseFloat(text).value_or(0.0);
 }
 
 // [SECTION] Dates and times
@@ -567,9 +571,13 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
     case ValueReading::Boolean:
       return column.AppendBoolean(ReadBoolean(value));
     case ValueReading::WholeNumber:
-      return column.AppendInteger(ReadWholeNumber(value));
+      if (const std::optional<int64_t> number = ParseWholeNumber(value))
+        return column.AppendInteger(*number);
+      return column.AppendUnreadable(value);
     case ValueReading::Float:
-      return column.AppendFloat(ReadFloat(value));
+      if (const std::optional<double> number = ParseFloat(value))
+        return column.AppendFloat(*number);
+      return column.AppendUnreadable(value);
     case ValueReading::Date:
     case ValueReading::Timestamp:
       return AppendDate(column, ReadDateTime(kind_, value));

@@ -1,6 +1,7 @@
 // How values are made from the text the engine hands over for every cell.
 // Every reader is total: bad text gives 0, false or null, never an error,
-// and none of them reads the locale.
+// and none of them reads the locale. The per-cell reader keeps the text of
+// a number that cannot be read, so that no made-up 0 is shown for it.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,11 @@ bool ReadBoolean(std::string_view text);
 // sign, digits with an optional "." fraction (at least one digit), and an
 // optional exponent ("e" or "E", optional sign, digits). "." is the decimal
 // separator whatever the locale. Anything else ("1,5", "1e", "inf", "nan",
-// a trailing blank) and numbers beyond the range of double give 0.
+// a trailing blank) and numbers beyond the range of double are no number
+// (nullopt).
+std::optional<double> ParseFloat(std::string_view text);
+
+// ParseFloat, or 0 when the text is no number.
 double ReadFloat(std::string_view text);
 
 // [SECTION] Dates and times
@@ -98,6 +103,10 @@ void DecodeBytes(std::string_view text, std::string& out);
 //
 // Null: a NULL (text == nullptr) and an empty text give null, and so does a
 // stDate or stTimestamp value that comes out as zero.
+//
+// A whole-number or floating-point cell whose text is no number of its kind
+// (ParseWholeNumber or ParseFloat finds none) keeps that text
+// (ValueColumn::AppendUnreadable) instead of a number.
 class ValueReader {
  public:
   ValueReader(TZSQLType kind, int64_t field_size);

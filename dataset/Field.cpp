@@ -85,9 +85,21 @@ bool TField::IsNullAt(int64_t row) const {
          column_->IsNull(static_cast<size_t>(row));
 }
 
+bool TField::IsUnreadableAt(int64_t row) const {
+  return !IsNullAt(row) && column_->UnreadableAt(static_cast<size_t>(row)).has_value();
+}
+
+StorageKind TField::KindAt(size_t row) const {
+  return column_->UnreadableAt(row) ? StorageKind::Text : column_->Kind();
+}
+
+std::string_view TField::TextAt(size_t row) const {
+  return column_->UnreadableAt(row).value_or(column_->TextAt(row));
+}
+
 std::string TField::FormatValue(size_t row, int float_digits) const {
   const ValueColumn& column = *column_;
-  if (column.Kind() == StorageKind::Text) return std::string(column.TextAt(row));
+  if (KindAt(row) == StorageKind::Text) return std::string(TextAt(row));
   switch (data_type_) {
     case ftFloat:
       return FormatFloatGeneral(NumberOf(column, row), float_digits);
@@ -136,7 +148,7 @@ void TField::ConversionError(const char* target) const {
 int64_t TField::AsLargeIntAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  switch (column_->Kind()) {
+  switch (KindAt(r)) {
     case StorageKind::Integer:
       return column_->IntegerAt(r);
     case StorageKind::Boolean:
@@ -150,7 +162,7 @@ int64_t TField::AsLargeIntAt(int64_t row) const {
       return std::llround(value);
     }
     case StorageKind::Text: {
-      const std::string_view text = column_->TextAt(r);
+      const std::string_view text = TextAt(r);
       int64_t value = 0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
       if (error != std::errc() || end != text.data() + text.size() || text.empty())
@@ -164,8 +176,8 @@ int64_t TField::AsLargeIntAt(int64_t row) const {
 double TField::AsFloatAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  if (column_->Kind() != StorageKind::Text) return NumberOf(*column_, r);
-  const std::string_view text = column_->TextAt(r);
+  if (KindAt(r) != StorageKind::Text) return NumberOf(*column_, r);
+  const std::string_view text = TextAt(r);
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
@@ -176,7 +188,7 @@ double TField::AsFloatAt(int64_t row) const {
 bool TField::AsBooleanAt(int64_t row) const {
   if (IsNullAt(row)) return false;
   const size_t r = static_cast<size_t>(row);
-  switch (column_->Kind()) {
+  switch (KindAt(r)) {
     case StorageKind::Boolean:
       return column_->BooleanAt(r);
     case StorageKind::Integer:
@@ -186,7 +198,7 @@ bool TField::AsBooleanAt(int64_t row) const {
     case StorageKind::DateTime:
       break;
     case StorageKind::Text: {
-      const std::string_view text = column_->TextAt(r);
+      const std::string_view text = TextAt(r);
       if (SameTextAscii(text, "True")) return true;
       if (SameTextAscii(text, "False")) return false;
       break;
@@ -199,7 +211,7 @@ bool TField::AsBooleanAt(int64_t row) const {
 double TField::AsDateTimeAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  switch (column_->Kind()) {
+  switch (KindAt(r)) {
     case StorageKind::DateTime:
     case StorageKind::Float:
     case StorageKind::Integer:

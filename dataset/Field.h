@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dataset/FieldType.h"
+#include "dataset/StorageKind.h"
 
 class TDataSet;
 class ValueColumn;
@@ -41,6 +43,11 @@ class TField {
 
   // Right-justified for numeric kinds, left-justified otherwise.
   TAlignment Alignment() const;
+  // Whether the value at a 0-based index is the stored text of a number
+  // that could not be read as its kind (ValueColumn::AppendUnreadable). Its
+  // display text, its text and its conversions are those of that text, and
+  // it is shown left-justified, so that it does not pass for a number.
+  bool IsUnreadableAt(int64_t row) const;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v) { visible_ = v; }
@@ -92,6 +99,10 @@ class TField {
   int64_t CurrentRow() const;
   // A non-null value of a bound row as text, floats with `float_digits`.
   std::string FormatValue(size_t row, int float_digits) const;
+  // How a non-null value of a bound row is held: as its column's kind, or
+  // as text when it is the kept text of an unreadable number.
+  StorageKind KindAt(size_t row) const;
+  std::string_view TextAt(size_t row) const;
   [[noreturn]] void ConversionError(const char* target) const;
 
   TDataSet* dataset_;

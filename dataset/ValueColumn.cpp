@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -128,6 +129,15 @@ struct ValueColumn::Impl {
   std::vector<Chunk> chunks;
   TextArena texts;
   HeldBytes held;  // cells and bits
+
+  // The rows of AppendUnreadable in row order, each with the end of its
+  // bytes in `unreadable_bytes`, where they follow each other.
+  struct Unreadable {
+    uint64_t row;
+    uint64_t end;
+  };
+  std::vector<Unreadable> unreadable;
+  std::vector<char> unreadable_bytes;
 
   static size_t CellBytes(StorageKind kind, unsigned width) {
     switch (kind) {
@@ -358,6 +368,30 @@ void ValueColumn::AppendTextSlow(std::string_view bytes) {
   ++size_;
 }
 
+void ValueColumn::AppendUnreadable(std::string_view bytes) {
+  assert((kind_ == StorageKind::Integer || kind_ == StorageKind::Float) &&
+         "kept text for a column that holds no numbers");
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl& impl = *impl_;
+  // Room first, charged to the budget: once the row is counted nothing
+  // may fail.
+  HeldBytes::ChargeGrowth(budget_, impl.unreadable);
+  if (impl.unreadable.size() == impl.unreadable.capacity())
+    impl.unreadable.reserve(std::max<size_t>(1, 2 * impl.unreadable.size()));
+  std::vector<char>& kept = impl.unreadable_bytes;
+  if (bytes.size() > kept.capacity() - kept.size()) {
+    const size_t capacity = std::max(2 * kept.capacity(), kept.size() + bytes.size());
+    if (budget_ != nullptr) budget_->Charge(capacity - kept.capacity());
+    kept.reserve(capacity);
+  }
+  if (kind_ == StorageKind::Float)
+    AppendFloat(0.0);
+  else
+    AppendInteger(0);
+  kept.insert(kept.end(), bytes.begin(), bytes.end());
+  impl.unreadable.push_back({size_ - 1, kept.size()});
+}
+
 bool ValueColumn::IsNull(size_t row) const {
   if (row >= size_) return true;
   return GetBit(impl_->chunks[row >> kChunkShift].nulls.get(), row & kChunkMask);
@@ -397,10 +431,22 @@ std::string_view ValueColumn::TextAt(size_t row) const {
   return GetBit(chunk.large.get(), i) ? texts.LargeAt(stored) : stored;
 }
 
+std::optional<std::string_view> ValueColumn::UnreadableAt(size_t row) const {
+  if (!impl_ || impl_->unreadable.empty()) return std::nullopt;
+  const std::vector<Impl::Unreadable>& rows = impl_->unreadable;
+  const auto found = std::lower_bound(
+      rows.begin(), rows.end(), row,
+      [](const Impl::Unreadable& kept, size_t wanted) { return kept.row < wanted; });
+  if (found == rows.end() || found->row != row) return std::nullopt;
+  const uint64_t start = found == rows.begin() ? 0 : std::prev(found)->end;
+  return std::string_view(impl_->unreadable_bytes.data() + start, found->end - start);
+}
+
 size_t ValueColumn::MemoryBytes() const {
   if (!impl_) return 0;
   return sizeof(Impl) + impl_->chunks.capacity() * sizeof(Chunk) + impl_->held.Held() +
-         impl_->texts.MemoryBytes();
+         impl_->texts.MemoryBytes() + impl_->unreadable.capacity() * sizeof(Impl::Unreadable) +
+         impl_->unreadable_bytes.capacity();
 }
 
 void ValueColumn::ShrinkToFit() {

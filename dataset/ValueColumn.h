@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,11 @@ class ValueColumn {
   void AppendBoolean(bool value);
   void AppendDateTime(double value) { AppendNumber(StorageKind::DateTime, value); }
   void AppendText(std::string_view bytes);
+  // A value of a number column (Integer or Float) whose text reads as no
+  // number of its kind: the row is not null, its number reads 0, and it
+  // keeps `bytes` (not empty), as the engine gave them, for UnreadableAt.
+  // Such rows are held apart, so a column without any costs nothing more.
+  void AppendUnreadable(std::string_view bytes);
 
   bool IsNull(size_t row) const;
   int64_t IntegerAt(size_t row) const;
@@ -51,6 +57,9 @@ class ValueColumn {
   double DateTimeAt(size_t row) const;
   // Valid until the column is cleared or destroyed.
   std::string_view TextAt(size_t row) const;
+  // The text kept by AppendUnreadable for `row`; nullopt for every other
+  // row. Valid until the column is cleared or destroyed.
+  std::optional<std::string_view> UnreadableAt(size_t row) const;
 
   // Heap bytes held (for the memory budget, benchmarks and diagnostics).
   size_t MemoryBytes() const;

@@ -14,7 +14,9 @@ CellContent DataContent(const GridColumn& column, int64_t record, int64_t record
   CellContent cell;
   if (record < 0 || record >= record_count) return cell;
   const TField& field = *column.field;
-  cell.alignment = column.alignment;
+  // The text of a number that could not be read starts at the left edge,
+  // as text does, so that it does not pass for a number.
+  cell.alignment = field.IsUnreadableAt(record) ? taLeftJustify : column.alignment;
   cell.text = field.DisplayTextAt(record);
   if (column.style == CellStyle::CheckBox) {
     cell.kind = CellContent::Kind::CheckBox;

@@ -492,7 +492,10 @@ bool GridController::CanOpenEditor() const {
 
 TAlignment GridController::EditorAlignment() const {
   if (!editor_open_ || !editor_fits_) return taLeftJustify;
-  return columns_.At(current_column_).alignment;
+  // Where its cell shows it (DataContent).
+  const GridColumn& column = columns_.At(current_column_);
+  if (column.field->IsUnreadableAt(CurrentRecord())) return taLeftJustify;
+  return column.alignment;
 }
 
 void GridController::OpenEditor(bool select_all) {

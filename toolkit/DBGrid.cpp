@@ -105,6 +105,13 @@ GtkWidget* TDBGrid::CreateWidget() {
   gtk_editable_set_editable(GTK_EDITABLE(editor_), FALSE);
   gtk_fixed_put(GTK_FIXED(cells_), editor_, 0, 0);
 
+  // The grid reads from left to right in every language: its columns, its
+  // scroll bars, and the text of its cells and editor, whose numbers and
+  // dates would otherwise be laid out right to left under a right-to-left
+  // locale. Words of a right-to-left script still take their own order.
+  for (GtkWidget* part : {frame, table, cells_, vscroll_, hscroll_, editor_})
+    gtk_widget_set_direction(part, GTK_TEXT_DIR_LTR);
+
   gtk_widget_show(table);
   gtk_widget_show(cells_);
   gtk_widget_show(vscroll_);

@@ -2,7 +2,8 @@
 // readers of counted text the way the per-cell reader applies them; for
 // the tests and the values fuzzer, which hold the per-cell reader's short
 // ways for common text against it. Values are compared as 64-bit patterns
-// (a float's bits, so -0.0 is not 0.0); nullopt is a null.
+// (a float's bits, so -0.0 is not 0.0), the text kept for a number that
+// could not be read as that text; nullopt is a null.
 #pragma once
 
 #include <bit>
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "data/ValueReaders.h"
 #include "dataset/ValueColumn.h"
@@ -36,16 +39,20 @@ inline bool HasShortReading(TZSQLType kind) {
   }
 }
 
+using CellReading = std::optional<std::variant<uint64_t, std::string>>;
+
 // `text` ends where the cell's text ends (at its first zero byte); `kind`
 // is one that HasShortReading.
-inline std::optional<uint64_t> CountedReading(TZSQLType kind, std::string_view text) {
+inline CellReading CountedReading(TZSQLType kind, std::string_view text) {
   if (text.empty()) return std::nullopt;
   switch (kind) {
     case stBoolean:
-      return ReadBoolean(text) ? 1 : 0;
+      return uint64_t{ReadBoolean(text) ? 1u : 0u};
     case stDouble:
     case stBigDecimal:
-      return std::bit_cast<uint64_t>(ReadFloat(text));
+      if (const std::optional<double> number = ParseFloat(text))
+        return std::bit_cast<uint64_t>(*number);
+      return std::string(text);
     case stDate:
     case stTimestamp: {
       TDateTime read = ReadDateTime(kind, text);
@@ -56,17 +63,20 @@ inline std::optional<uint64_t> CountedReading(TZSQLType kind, std::string_view t
     case stTime:
       return std::bit_cast<uint64_t>(TimeOfDay(ReadDateTime(stTime, text)));
     default:  // the whole numbers
-      return static_cast<uint64_t>(ReadWholeNumber(text));
+      if (const std::optional<int64_t> number = ParseWholeNumber(text))
+        return static_cast<uint64_t>(*number);
+      return std::string(text);
   }
 }
 
 // The value stored in `row` of a column of `kind`, in the same terms.
-inline std::optional<uint64_t> StoredReading(TZSQLType kind, const ValueColumn& column,
-                                             size_t row) {
+inline CellReading StoredReading(TZSQLType kind, const ValueColumn& column, size_t row) {
   if (column.IsNull(row)) return std::nullopt;
+  if (const std::optional<std::string_view> kept = column.UnreadableAt(row))
+    return std::string(*kept);
   switch (kind) {
     case stBoolean:
-      return column.BooleanAt(row) ? 1 : 0;
+      return uint64_t{column.BooleanAt(row) ? 1u : 0u};
     case stDouble:
     case stBigDecimal:
       return std::bit_cast<uint64_t>(column.FloatAt(row));

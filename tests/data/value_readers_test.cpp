@@ -84,12 +84,14 @@ TEST(ReadBooleanTest, WordsAndNumbers) {
     EXPECT_FALSE(ReadBoolean(text)) << '"' << text << '"';
 }
 
-TEST(ReadFloatTest, NotANumberGivesZero) {
+TEST(ReadFloatTest, NotANumberIsNoneAndReadsAsZero) {
   for (const char* text :
        {"",    "abc", "1,5",      "12.5 ", " ",     ".",     "-",     "+",     "--1",
         "+-1", "-+1", "1e",       "1e+",   "$",     "$$1",   "inf",   "-inf",  "Inf",
-        "nan", "NaN", "infinity", "0x10",  "1.2.3", "12abc", "1e999", "-1e999"})
+        "nan", "NaN", "infinity", "0x10",  "1.2.3", "12abc", "1e999", "-1e999"}) {
+    EXPECT_EQ(ParseFloat(text), std::nullopt) << '"' << text << '"';
     EXPECT_EQ(ReadFloat(text), 0.0) << '"' << text << '"';
+  }
 }
 
 TEST(ReadFloatTest, Numbers) {
@@ -303,17 +305,38 @@ TEST(ValueReaderTest, WholeNumbersAreHeldAsStoredWhateverTheDeclaredWidth) {
       {"SMALLINT", "-40000", -40000},
       {"INT(4)", "70000", 70000},
       {"INTEGER", " 12", 12},
-      {"INTEGER", "12 ", 0},
-      {"INTEGER", "12.5", 0},
       {"INTEGER", "$1F", 31},
-      {"INTEGER", "abc", 0},
-      {"BIGINT", "9223372036854775808", 0},
   };
   for (const auto& c : cases) {
     Cells cells(c.declared);
     cells.Add(c.text);
     ASSERT_FALSE(cells.column().IsNull(0)) << c.declared << " " << c.text;
     EXPECT_EQ(cells.column().IntegerAt(0), c.value) << c.declared << " " << c.text;
+    EXPECT_EQ(cells.column().UnreadableAt(0), std::nullopt) << c.declared << " " << c.text;
+  }
+}
+
+// A number column keeps the text of a value that is no number of its kind,
+// between numbers that read, which keep no text.
+TEST(ValueReaderTest, NumbersThatCannotBeReadKeepTheirText) {
+  for (const char* declared : {"TINYINT", "INTEGER", "BIGINT", "REAL", "MONEY"}) {
+    Cells cells(declared);
+    const bool whole = cells.kind() != stDouble && cells.kind() != stBigDecimal;
+    const char* const unreadable[] = {"12 ", "1,5", "abc", " ",
+                                      whole ? "99999999999999999999999" : "0x10"};
+    for (const char* text : unreadable) cells.Add("7").Add(text);
+    cells.Add(whole ? "12.5" : "1e999").Add(nullptr);
+    const ValueColumn& column = cells.column();
+    ASSERT_EQ(column.Size(), 12u) << declared;
+    for (size_t i = 0; i < std::size(unreadable); ++i) {
+      EXPECT_EQ(column.UnreadableAt(2 * i), std::nullopt) << declared;
+      EXPECT_FALSE(column.IsNull(2 * i + 1)) << declared;
+      EXPECT_EQ(column.UnreadableAt(2 * i + 1), unreadable[i]) << declared;
+    }
+    // Whole numbers take no decimal; floats nothing beyond double's range.
+    EXPECT_EQ(column.UnreadableAt(10), whole ? "12.5" : "1e999") << declared;
+    EXPECT_TRUE(column.IsNull(11)) << declared;
+    EXPECT_EQ(column.UnreadableAt(11), std::nullopt) << declared;
   }
 }
 
@@ -324,11 +347,9 @@ TEST(ValueReaderTest, BooleansAndFloats) {
   for (size_t row = 0; row < 7; ++row) EXPECT_EQ(booleans.column().BooleanAt(row), expected[row]);
 
   Cells reals("REAL");
-  reals.Add("$12.50").Add("1,5").Add("3.14159");
+  reals.Add("$12.50").Add("3.14159");
   EXPECT_DOUBLE_EQ(reals.column().FloatAt(0), 12.5);
-  EXPECT_FALSE(reals.column().IsNull(1));
-  EXPECT_EQ(reals.column().FloatAt(1), 0.0);
-  EXPECT_DOUBLE_EQ(reals.column().FloatAt(2), 3.14159);
+  EXPECT_DOUBLE_EQ(reals.column().FloatAt(1), 3.14159);
 }
 
 TEST(ValueReaderTest, TextIsCutToTheFieldSizeOnWholeCharacters) {

@@ -90,7 +90,7 @@ const KindCase kKindCases[] = {
     {"INTEGER(11)", "3000000000", ftLargeint, 0, 10, 0, "3000000000"},
     {"BIGINT", "'$1F'", ftLargeint, 0, 10, 0, "31"},
     {"REAL", "'$12.50'", ftFloat, 0, 10, 2, "13"},
-    {"FLOAT", "'1,5'", ftFloat, 0, 10, 2, "0"},
+    {"FLOAT", "'1,5'", ftFloat, 0, 10, 2, "1,5"},
     {"DECIMAL(10,2)", "1234.5", ftFloat, 0, 10, 10, "1234.5"},
     {"DOUBLE PRECISION", "0.25", ftFloat, 0, 10, 2, "0.25"},
     {"MONEY", "7", ftFloat, 0, 10, 2, "7"},
@@ -174,18 +174,85 @@ TEST_F(QueryTest, ValuesAreReadAsTheEngineHoldsThem) {
   EXPECT_DOUBLE_EQ(Field("r").AsFloat(), 1e300);
 
   query->Next();
-  EXPECT_EQ(Field("i").AsLargeInt(), 0);  // "12.5" is no whole number
+  EXPECT_EQ(Field("i").AsString(), "12.5");  // no whole number: the text as stored
   EXPECT_FALSE(Field("i").IsNull());
-  EXPECT_EQ(Field("t").AsLargeInt(), 0);
+  EXPECT_EQ(Field("t").AsString(), "x");
   EXPECT_TRUE(Field("b").IsNull());  // an empty text is null
   EXPECT_TRUE(Field("v").IsNull());
   EXPECT_TRUE(Field("d").IsNull());
   EXPECT_FALSE(Field("f").AsBoolean());
-  EXPECT_EQ(Field("r").AsFloat(), 0);
+  EXPECT_EQ(Field("r").AsString(), "text");
 
   query->Next();
   for (const char* name : {"i", "t", "b", "v", "d", "f", "r"})
     EXPECT_TRUE(Field(name).IsNull()) << name;  // the date reads as zero
+}
+
+// A value that its number column cannot read shows the text the engine
+// returns, left-justified; every reading that succeeds shows as before. One
+// column per case, one row.
+TEST_F(QueryTest, ValuesANumberColumnCannotReadShowTheirStoredText) {
+  const struct {
+    const char* declared;
+    const char* value;    // SQL literal stored
+    const char* display;  // the field's display text
+    bool unreadable;      // shown as the stored text
+  } cases[] = {
+      // Codes in a column whose type starts with INT.
+      {"INTEGER_OR_TEXT", "'EARTH'", "EARTH", true},
+      {"INTEGER_OR_TEXT", "'DM'", "DM", true},
+      {"INTEGER_OR_TEXT", "'US_IN'", "US_IN", true},
+      {"INTEGER_OR_TEXT", "'WGS60'", "WGS60", true},
+      {"INTEGER_OR_TEXT", "4326", "4326", false},
+      // No whole number; the engine writes a stored float its own way.
+      {"INTEGER", "3.7", "3.7", true},
+      {"INTEGER", "-0.5", "-0.5", true},
+      {"INTEGER", "1e20", "1.0e+20", true},
+      {"INTEGER", "'abc'", "abc", true},
+      {"INTEGER", "CAST('12 ' AS BLOB)", "12 ", true},  // kept from the engine's own reading
+      {"INTEGER", "' '", " ", true},
+      {"BIGINT", "CAST('9223372036854775808' AS BLOB)", "9223372036854775808", true},
+      {"REAL", "'abc'", "abc", true},
+      {"FLOAT", "'abc'", "abc", true},
+      {"DECIMAL", "'abc'", "abc", true},
+      {"REAL", "'1e999'", "Inf", true},
+      // Readings that succeed.
+      {"INTEGER", "'$10'", "16", false},
+      {"INTEGER", "'0x1F'", "31", false},
+      {"INTEGER", "' 12'", "12", false},
+      {"INTEGER", "-5", "-5", false},
+      {"INTEGER", "3000000000", "3000000000", false},  // wider than its type: as stored
+      {"TINYINT", "200", "200", false},
+      {"REAL", "'$19.99'", "20", false},
+      {"REAL", "-1234567.89", "-1.2E6", false},
+      {"DECIMAL(10,2)", "1234.5", "1234.5", false},
+      {"BOOLEAN", "'abc'", "False", false},
+      {"DATE", "'abc'", "", false},
+      {"DATETIME", "'2013-05-17 14:03:09'", "17-5-13 14:03:09", false},
+      // NULL and empty stay empty.
+      {"INTEGER", "NULL", "", false},
+      {"INTEGER", "''", "", false},
+      {"REAL", "NULL", "", false},
+      {"REAL", "''", "", false},
+  };
+  std::string columns, values;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    columns += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].declared;
+    values += (i ? ", " : "") + std::string(cases[i].value);
+  }
+  Make("CREATE TABLE bauteil(" + columns + "); INSERT INTO bauteil VALUES(" + values + ");");
+  query->Open();
+  ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TField& field = *query->Fields()[i];
+    SCOPED_TRACE(std::string(cases[i].declared) + " " + cases[i].value);
+    EXPECT_EQ(field.DisplayText(), cases[i].display);
+    EXPECT_EQ(field.IsUnreadableAt(0), cases[i].unreadable);
+    if (cases[i].unreadable) {
+      EXPECT_FALSE(field.IsNull());
+      EXPECT_EQ(field.AsString(), cases[i].display);
+    }
+  }
 }
 
 struct FlagCase {
@@ -497,15 +564,16 @@ TEST_F(QueryTest, HugeEmptyAndInvalidUtf8Values) {
   EXPECT_EQ(Field("v").Size(), 6);
 
   // Huge: text cut to the field size, memos and large objects whole, no
-  // number and no date.
+  // number (the engine made its own infinite float of the digits) and no
+  // date.
   EXPECT_EQ(Field("v").AsString(), "vvvvvv");
   EXPECT_TRUE(Field("m").AsString() == std::string(huge, 'm'));
   EXPECT_TRUE(Field("b").AsString() == std::string(huge, 'b'));
   EXPECT_EQ(Field("b").DisplayText(), "(blob)");
   EXPECT_FALSE(Field("i").IsNull());
-  EXPECT_EQ(Field("i").AsLargeInt(), 0);
+  EXPECT_EQ(Field("i").DisplayText(), "Inf");
   EXPECT_FALSE(Field("r").IsNull());
-  EXPECT_EQ(Field("r").AsFloat(), 0.0);
+  EXPECT_EQ(Field("r").DisplayText(), "Inf");
   EXPECT_TRUE(Field("d").IsNull());
   EXPECT_TRUE(Field("y").AsString() == std::string(huge, 'y'));  // bytes are not cut
 
@@ -514,8 +582,8 @@ TEST_F(QueryTest, HugeEmptyAndInvalidUtf8Values) {
   EXPECT_EQ(Field("v").AsString(), "A\xC3\xA4\xC3\xA4");  // "Aää" of "Aäää"
   EXPECT_EQ(Field("m").AsString(), "\xFF");               // up to the zero byte
   EXPECT_TRUE(Field("b").IsNull());                       // an empty blob
-  EXPECT_EQ(Field("i").AsLargeInt(), 0);
-  EXPECT_EQ(Field("r").AsFloat(), 0.0);
+  EXPECT_EQ(Field("i").DisplayText(), "\xFF");            // no number: the bytes as stored
+  EXPECT_EQ(Field("r").DisplayText(), "\xFF");
   EXPECT_TRUE(Field("d").IsNull());
   EXPECT_EQ(Field("y").AsString(), "\xFF");
 

@@ -295,6 +295,51 @@ TEST(ValueColumnTest, ShrinkingTheLastBlockKeepsEveryTextAndAppendingGoesOn) {
   for (size_t r = 0; r < row; ++r) ASSERT_EQ(column.TextAt(r), TextFor(r, length(r))) << r;
 }
 
+// A number column keeps the texts of the values that are no number, apart
+// from the numbers: every kept text comes back, in every chunk, long ones
+// included; other rows keep none; a budget that runs out leaves the column
+// as it was; a column without kept texts holds no more than one with none.
+TEST(ValueColumnTest, UnreadableValuesKeepTheirTextApart) {
+  const auto unreadable = [](size_t row) { return row % 1000 == 7 || row == 4096; };
+  const auto kept = [](size_t row) { return TextFor(row + 1, row == 4096 ? 70000 : row % 13 + 1); };
+  for (StorageKind kind : {StorageKind::Integer, StorageKind::Float}) {
+    ValueColumn column(kind), plain(kind);
+    const size_t rows = 3 * 4096;
+    for (size_t row = 0; row < rows; ++row) {
+      if (unreadable(row))
+        column.AppendUnreadable(kept(row));
+      else if (kind == StorageKind::Integer)
+        column.AppendInteger(static_cast<int64_t>(row));
+      else
+        column.AppendFloat(static_cast<double>(row));
+      kind == StorageKind::Integer ? plain.AppendInteger(static_cast<int64_t>(row))
+                                   : plain.AppendFloat(static_cast<double>(row));
+    }
+    ASSERT_EQ(column.Size(), rows);
+    for (size_t row = 0; row < rows; ++row) {
+      ASSERT_FALSE(column.IsNull(row)) << row;
+      if (unreadable(row)) {
+        ASSERT_EQ(column.UnreadableAt(row), kept(row)) << row;
+        ASSERT_EQ(kind == StorageKind::Integer ? column.IntegerAt(row) : column.FloatAt(row), 0);
+      } else {
+        ASSERT_EQ(column.UnreadableAt(row), std::nullopt) << row;
+      }
+    }
+    EXPECT_EQ(column.UnreadableAt(rows), std::nullopt);
+    EXPECT_GT(column.MemoryBytes(), plain.MemoryBytes() + 70000);
+
+    ValueColumn numbers(kind);
+    kind == StorageKind::Integer ? numbers.AppendInteger(1) : numbers.AppendFloat(1);
+    MemoryBudget budget(50);  // room for the row's place, not for its text
+    numbers.SetBudget(&budget);
+    EXPECT_THROW(numbers.AppendUnreadable(std::string(100, 'x')), EOutOfMemory);
+    numbers.SetBudget(nullptr);
+    EXPECT_EQ(numbers.Size(), 1u);
+    EXPECT_EQ(numbers.UnreadableAt(0), std::nullopt);
+    EXPECT_EQ(numbers.UnreadableAt(1), std::nullopt);
+  }
+}
+
 // Every allocation is charged before it is made: passing the budget throws
 // and leaves the column as it was.
 TEST(ValueColumnTest, PassingTheBudgetThrowsAndKeepsTheColumn) {

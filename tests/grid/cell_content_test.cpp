@@ -45,6 +45,9 @@ class CellContentTest : public ::testing::Test {
     Add("memo", ftMemo, StorageKind::Text, [](ValueColumn& c) { c.AppendText("long text"); });
     Add("blob", ftBlob, StorageKind::Text, [](ValueColumn& c) { c.AppendText("\x01\x02"); });
     Add("bytes", ftBytes, StorageKind::Text, [](ValueColumn& c) { c.AppendText("AB"); });
+    Add("code", ftInteger, StorageKind::Integer,
+        [](ValueColumn& c) { c.AppendUnreadable("EARTH"); });
+    Add("price", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.AppendUnreadable("abc"); });
     data.on_open = [this] {
       data.FindField("real")->SetPrecision(2);
       data.FindField("decimal")->SetPrecision(10);
@@ -92,6 +95,9 @@ TEST_F(CellContentTest, EachKindShowsItsDisplayText) {
       {"memo", "(MEMO)", "(memo)", taLeftJustify},
       {"blob", "(blob)", "(blob)", taLeftJustify},
       {"bytes", "AB", "", taLeftJustify},
+      // Numbers that could not be read: their text, where text starts.
+      {"code", "EARTH", "", taLeftJustify},
+      {"price", "abc", "", taLeftJustify},
   };
   for (const auto& c : cases) {
     const GridColumn& column = Column(c.column);

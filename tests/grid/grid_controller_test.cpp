@@ -219,6 +219,28 @@ TEST_F(GridFixture, EditingGesturesChangeNothing) {
   EXPECT_EQ(editor_changes, 0);
 }
 
+// The editor shows a number that could not be read as its cell does: its
+// text, from the left edge; a number that reads stays right-justified.
+TEST_F(GridFixture, EditorShowsAnUnreadableNumberAsItsCell) {
+  ValueColumn codes(StorageKind::Integer);
+  codes.AppendUnreadable("EARTH");
+  codes.AppendInteger(4326);
+  data.AddColumn("code", ftInteger, std::move(codes));
+  grid.SetSize(600, 4 * kRow);
+  data.Open();
+  ASSERT_EQ(grid.KeyPress(GridKey::F2), KeyResult::Handled);
+  ASSERT_TRUE(grid.EditorOpen());
+  EXPECT_EQ(grid.EditorText(), "EARTH");
+  EXPECT_EQ(grid.EditorAlignment(), taLeftJustify);
+  EXPECT_EQ(grid.DataCell(0, 0).alignment, taLeftJustify);
+  grid.KeyPress(GridKey::Escape);
+  grid.KeyPress(GridKey::Down);
+  ASSERT_EQ(grid.KeyPress(GridKey::F2), KeyResult::Handled);
+  EXPECT_EQ(grid.EditorText(), "4326");
+  EXPECT_EQ(grid.EditorAlignment(), taRightJustify);
+  EXPECT_EQ(grid.DataCell(1, 0).alignment, taRightJustify);
+}
+
 TEST_F(GridFixture, EditorShowsTheTextAndRefusesChanges) {
   OpenRecords(5);
   grid.KeyPress(GridKey::Right);  // name

@@ -156,6 +156,17 @@ step_checks() {
       "mixed"; do
     grep -qF -- "$text" <<<"$page" || fail "manual page lacks \"$text\""
   done
+  # How a column's kind is chosen, and what a value it cannot read shows;
+  # phrases may run over a line and take justifying blanks.
+  local flat
+  flat=$(tr -s ' \n' '  ' <<<"$page")
+  for text in "upper-cases the letters a to z" "starts with INT: whole number" \
+      "contains CLOB or TEXT: long text" "INTEGER_OR_TEXT, INT8 and INTERVAL are whole-number" \
+      "DOUBLE PRECISION is a number column" "NVARCHAR(20)" \
+      "cannot read as its kind shows as the text stored, from the cell's left edge" \
+      "laid out from left to right"; do
+    grep -qF -- "$text" <<<"$flat" || fail "manual page lacks \"$text\""
+  done
 
   echo "--- licence"
   # The package's copyright file grants the licence of LICENSE, word for word.
