@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/gui/grid_window_fixture.h"
@@ -525,6 +526,26 @@ TEST_F(AccessibleTableTest, ControlCharactersReadAsTheBlanksShown) {
   ASSERT_TRUE(logic().EditorOpen());
   gchar* text = atk_text_get_text(ATK_TEXT(gtk_widget_get_accessible(grid->Editor())), 0, -1);
   EXPECT_STREQ(text, "A  B C");
+  g_free(text);
+}
+
+// A number its column cannot read is named by the text shown, and the
+// editor gives a reader the same text.
+TEST_F(AccessibleTableTest, UnreadableNumbersReadAsTheTextShown) {
+  Open(
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, code INTEGER_OR_TEXT, price REAL);"
+      "INSERT INTO bauteil VALUES(1, 'EARTH', 'abc');");
+  for (const auto& [column, name] : {std::pair{1, "EARTH"}, std::pair{2, "abc"}}) {
+    Ref cell(atk_table_ref_at(Table(), 0, column));
+    ASSERT_NE(cell.get(), nullptr);
+    EXPECT_EQ(NameOf(cell.get()), name);
+  }
+  FocusGrid();
+  Key(GDK_Right);
+  Key(GDK_Return);
+  ASSERT_TRUE(logic().EditorOpen());
+  gchar* text = atk_text_get_text(ATK_TEXT(gtk_widget_get_accessible(grid->Editor())), 0, -1);
+  EXPECT_STREQ(text, "EARTH");
   g_free(text);
 }
 

@@ -611,6 +611,28 @@ TEST_F(DBGridTest, NumbersTooWideShowTheirLeadingDigits) {
   EXPECT_LE(layout_x, 4);
 }
 
+// A value that its number column cannot read is drawn exactly as the same
+// text in a text column: from the cell's left edge.
+TEST_F(DBGridTest, UnreadableNumbersAreDrawnAsTheirText) {
+  Open(
+      "CREATE TABLE bauteil(code INTEGER_OR_TEXT, price REAL, txt VARCHAR(10));"
+      "INSERT INTO bauteil VALUES('EARTH', 'EARTH', 'EARTH');"
+      "INSERT INTO bauteil VALUES(0, 0, '');"
+      "INSERT INTO bauteil VALUES('WGS60', 'WGS60', 'WGS60');");
+  const GridGeometry g = logic().Geometry();
+  ASSERT_EQ(g.ColumnWidth(0), g.ColumnWidth(2));
+  ASSERT_EQ(g.ColumnWidth(1), g.ColumnWidth(2));
+  query->MoveBy(1);  // the current cell away from rows 0 and 2
+  Pump();
+  GdkPixbuf* shot = Snapshot();
+  Save("unreadable_numbers.png");
+  for (int row : {0, 2}) {
+    EXPECT_EQ(DifferingPixels(shot, g, row, 0, 2), 0) << row;
+    EXPECT_EQ(DifferingPixels(shot, g, row, 1, 2), 0) << row;
+  }
+  g_object_unref(shot);
+}
+
 // The editor shows the text where the cell showed it: right-justified in a
 // number column, left-justified in a text column.
 TEST_F(DBGridTest, EditorKeepsTheColumnsAlignment) {

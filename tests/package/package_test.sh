@@ -148,19 +148,16 @@ step_checks() {
   local page
   page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/partsview.1.gz" 2>"$root/man.err")
   [ -s "$root/man.err" ] && { cat "$root/man.err"; fail "man warns"; }
-  # What the grid shows and where the database is read, as the user meets it.
+  # What the grid shows and where the database is read, as the user meets
+  # it; how a column's kind is chosen, and what a value it cannot read
+  # shows. A phrase may run over a line and take justifying blanks.
+  local flat
+  flat=$(tr -s ' \n' '  ' <<<"$page")
   for text in "partsview - show the parts table" "Kivra.sq3" "EXIT STATUS" "217" \
       "OPTIONS" "sqlite3 Kivra.sq3" "FILES" "THE DATABASE FILE" "~/Kivra.sq3" \
       "SQL Error: SQL logic error or missing database." "SQL Error: unable to open database file." \
       "WHAT THE GRID SHOWS" "(MEMO)" "(memo)" "(blob)" "17-5-13" "19.99 shows as 20" \
-      "mixed"; do
-    grep -qF -- "$text" <<<"$page" || fail "manual page lacks \"$text\""
-  done
-  # How a column's kind is chosen, and what a value it cannot read shows;
-  # phrases may run over a line and take justifying blanks.
-  local flat
-  flat=$(tr -s ' \n' '  ' <<<"$page")
-  for text in "upper-cases the letters a to z" "starts with INT: whole number" \
+      "mixed" "upper-cases the letters a to z" "starts with INT: whole number" \
       "contains CLOB or TEXT: long text" "INTEGER_OR_TEXT, INT8 and INTERVAL are whole-number" \
       "DOUBLE PRECISION is a number column" "NVARCHAR(20)" \
       "cannot read as its kind shows as the text stored, from the cell's left edge" \
