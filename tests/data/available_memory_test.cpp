@@ -79,7 +79,9 @@ TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
     expected = std::min<uint64_t>(expected.value_or(UINT64_MAX), limit.rlim_cur);
   EXPECT_EQ(AddressSpaceReach(), expected);
   // A 32-bit process has mapped something, so less than its reach is left.
-  if (expected) EXPECT_LT(AvailableMemory().value_or(0), *expected);
+  if (expected) {
+    EXPECT_LT(AvailableMemory().value_or(0), *expected);
+  }
 }
 
 // In a child: limits the address space to what is mapped now and `room`
