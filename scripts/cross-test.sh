@@ -49,9 +49,13 @@ build=$PWD/build-$arch
 sysroot=$build/sysroot
 mkdir -p "$build"
 
-# The target's SQLite: the runtime library and the development link the
-# program loads by name, and the header, unpacked from the target's packages.
-if [ ! -e "$sysroot/usr/lib/$multiarch/libsqlite3.so" ]; then
+# The target's runtime as Debian ships it: the C and C++ libraries the tests
+# run on (the cross compiler's own copies are for linking; the i386 one's
+# fork hangs under qemu-i386), SQLite's runtime library and the development
+# link the program loads it by, and the engine's header. Unpacked from the
+# target's packages, not installed.
+runtime=("libc6:$arch" "libgcc-s1:$arch" "libstdc++6:$arch" "libsqlite3-0:$arch" "libsqlite3-dev:$arch")
+if [ "$(cat "$sysroot/.unpacked" 2>/dev/null)" != "${runtime[*]}" ]; then
   if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     $sudo dpkg --add-architecture "$arch"
   fi
@@ -61,11 +65,10 @@ if [ ! -e "$sysroot/usr/lib/$multiarch/libsqlite3.so" ]; then
   downloads=$build/debs
   rm -rf "$downloads" "$sysroot"
   mkdir -p "$downloads" "$sysroot"
-  (cd "$downloads" && apt-get download -qq "libsqlite3-0:$arch" "libsqlite3-dev:$arch")
+  (cd "$downloads" && apt-get download -qq "${runtime[@]}")
   for deb in "$downloads"/*.deb; do dpkg -x "$deb" "$sysroot"; done
+  echo "${runtime[*]}" >"$sysroot/.unpacked"
 fi
-# The target's C and C++ libraries are the cross compiler's own.
-ln -sfn "/usr/$triplet/lib" "$sysroot/lib"
 
 toolchain=$build/toolchain.cmake
 cat >"$toolchain" <<EOF
@@ -76,9 +79,8 @@ set(CMAKE_CXX_COMPILER $triplet-g++)
 # The engine's header comes with the target's development package.
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES $sysroot/usr/include)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES $sysroot/usr/include)
-# Paths the target asks for are looked up in the sysroot first; the engine
-# is found by its folder there.
-set(CMAKE_CROSSCOMPILING_EMULATOR $qemu -L $sysroot -E LD_LIBRARY_PATH=/usr/lib/$multiarch)
+# Paths the target asks for are looked up in the sysroot first.
+set(CMAKE_CROSSCOMPILING_EMULATOR $qemu -L $sysroot)
 EOF
 
 if command -v ccache >/dev/null; then
