@@ -67,7 +67,7 @@ step_build() {
     --store-dir "$out/reprotest" "$dsc" -- null >"$out/reprotest.log" 2>&1
   echo $? >"$out/reprotest.status"
   tail -5 "$out/reprotest.log"
-  cp "$out"/reprotest/control/*.deb "$out/" 2>/dev/null ||
+  cp "$out"/reprotest/control/source-root/*.deb "$out/" 2>/dev/null ||
     { echo "FAIL: no packages from the first build"; tail -100 "$out/reprotest.log"; exit 1; }
   ls "$out"
   local deb arch version
@@ -89,8 +89,8 @@ step_rebuild() {
   tail -150 "$out/reprotest.log"
   # The differing packages' members, where both builds got that far.
   local deb
-  for deb in "$out"/reprotest/control/*.deb; do
-    local other=$out/reprotest/experiment-1/$(basename "$deb")
+  for deb in "$out"/reprotest/control/source-root/*.deb; do
+    local other=$out/reprotest/experiment-1/source-root/$(basename "$deb")
     [ -f "$other" ] && ! cmp -s "$deb" "$other" && command -v diffoscope >/dev/null &&
       diffoscope --text - "$deb" "$other" | head -100
   done
