@@ -162,14 +162,11 @@ step_checks() {
   echo "--- lintian"
   # The source package, its .changes and the packages: no error, no
   # warning; informational tags only where an override says why.
-  local lintian_out
-  lintian_out=$(lintian --tag-display-limit 0 --display-info --fail-on error,warning \
-    "$(the_file '*.dsc')" "$(the_file '*_source.changes')" "$out"/*.deb 2>&1 |
-    grep -v 'running with root privileges')
-  local lintian_status=${PIPESTATUS[0]}
-  [ -n "$lintian_out" ] && echo "$lintian_out"
-  [ "$lintian_status" = 0 ] || fail "lintian reports errors or warnings"
-  grep -q '^I: ' <<<"$lintian_out" && fail "lintian shows informational tags without an override"
+  lintian --tag-display-limit 0 --display-info --fail-on error,warning \
+    "$(the_file '*.dsc')" "$(the_file '*_source.changes')" "$out"/*.deb >"$root/lintian.txt" 2>&1 ||
+    fail "lintian reports errors or warnings"
+  grep -v 'running with root privileges' "$root/lintian.txt"
+  grep -q '^I: ' "$root/lintian.txt" && fail "lintian shows informational tags without an override"
   echo "--- hardening-check"
   local report
   report=$(hardening-check "$root/usr/bin/partsview")
