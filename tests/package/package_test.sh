@@ -184,7 +184,8 @@ step_checks() {
   # the flag.
   dpkg-deb -x "$(the_file 'partsview-dbgsym_*.deb')" "$root/dbgsym"
   local producer
-  producer=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug |
+  # (readelf misses the interpreter of a file that holds only debug data.)
+  producer=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug 2>/dev/null |
     grep -m1 'DW_AT_producer')
   for flag in -fstack-clash-protection -fcf-protection; do
     grep -qF -- "$flag" <<<"$producer" || fail "the packaged program was built without $flag"
