@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 packages=(
   "$@"
   clang-format
-  build-essential dpkg-dev debhelper lintian devscripts desktop-file-utils appstream man-db
+  build-essential lintian devscripts desktop-file-utils appstream man-db
   reprotest faketime autopkgtest
 )
 sudo=""
