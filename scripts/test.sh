@@ -23,7 +23,18 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 ${label:+-L "$label"}
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build gets the flags the package is built with: debian/rules
+# asks dpkg-buildflags with its settings (hardening, the build folder mapped
+# out of the objects). CMake takes no CPPFLAGS; like debhelper, they go
+# with the compile flags.
+eval "$(debian/rules buildflags)"
+shipped_flags=(
+  -DCMAKE_C_FLAGS="$CFLAGS $CPPFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS"
+  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS"
+  -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS"
+)
+unset CFLAGS CPPFLAGS CXXFLAGS LDFLAGS
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${shipped_flags[@]}"
 if [ "${PARTSVIEW_SKIP_SANITIZE:-0}" != 1 ]; then
   # One sanitizer build in two steps: first without GTK, which shows that
   # the data side builds and passes on its own, then with it, which adds

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it. Steps (CTest runs each as a test):
-#   build     make the package with CPack from this build into PV_PACKAGE_DIR
-#   contents  its file list, the private SQLite link, the program's run path,
-#             its Depends
-#   checks    lintian, desktop-file-validate, appstreamcli, man
-#   run       the installed program under the X server at DISPLAY, with
-#             SQLite's development link hidden: with the package's link the
-#             rows arrive and no dialog shows; without it the press shows the
-#             library message
+#   build     the source package of the tree PV_SOURCE_DIR, then with
+#             reprotest its binary packages twice, the second time in
+#             another folder, at another time, in another locale and umask
+#             (without the packages' own tests: the suite runs here); the
+#             first build's packages are kept in PV_PACKAGE_DIR
+#   rebuild   reprotest's verdict: the two builds made the same bytes
+#   contents  the file list, the private SQLite link, the program's run
+#             path, its Depends, the debug symbols
+#   checks    lintian on the source package, its .changes and the
+#             packages; hardening, desktop-file-validate, appstreamcli, man
+#   run       the packages installed on this machine and run by their
+#             autopkgtest (debian/tests), as root
 # Settings come from the environment (tests/package/CMakeLists.txt).
-# Exit status: 0 passed, 1 failed, 77 skipped (no rights for a mount
-# namespace).
+# Exit status: 0 passed, 1 failed, 77 skipped (not root).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 step=$1
-deb_glob="$PV_PACKAGE_DIR/partsview_*.deb"
-dev_link=/usr/lib/$PV_MULTIARCH/libsqlite3.so
+out=$PV_PACKAGE_DIR
 failures=0
 
 fail() {
@@ -32,22 +34,66 @@ expect_text() {
   fi
 }
 
-the_deb() {
-  local debs=($deb_glob)
-  [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: not one package in $PV_PACKAGE_DIR"; exit 1; }
-  echo "${debs[0]}"
+# The one file of PV_PACKAGE_DIR matching the pattern.
+the_file() {
+  local files=($out/$1)
+  [ ${#files[@]} = 1 ] && [ -f "${files[0]}" ] || { echo "FAIL: not one $1 in $out" >&2; exit 1; }
+  echo "${files[0]}"
 }
+the_deb() { the_file 'partsview_*.deb'; }
 
 step_build() {
-  rm -rf "$PV_PACKAGE_DIR"
-  mkdir -p "$PV_PACKAGE_DIR"
-  cpack --config "$PV_CPACK_CONFIG" -B "$PV_PACKAGE_DIR" || exit 1
-  local deb
+  rm -rf "$out"
+  mkdir -p "$out/export"
+  # The source package from the tree as dpkg-source takes it (leaving out
+  # what debian/source/options names), unpacked again and built with
+  # dpkg-buildpackage as a distribution builds it.
+  (cd "$out/export" && dpkg-source -b "$PV_SOURCE_DIR" >"$out/source.log" 2>&1) &&
+    dpkg-source -x "$out"/export/*.dsc "$out/source" >>"$out/source.log" 2>&1 &&
+    (cd "$out/source" && dpkg-buildpackage -S -us -uc >>"$out/source.log" 2>&1) ||
+    { cat "$out/source.log"; exit 1; }
+  local dsc
+  dsc=$(the_file '*.dsc') || exit 1
+  # Twice, and the second time with varied build path, time, locale,
+  # umask, environment, home, time zone, search path, kernel version and
+  # address layout. The packages' own tests are left out (nocheck).
+  local jobs
+  jobs=$(nproc)
+  # A compiler cache would hand the second build the first one's objects.
+  unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
+  reprotest --min-cpus "$jobs" --no-diffoscope \
+    --vary=-all,+build_path,+time,+locales,+umask,+environment,+home,+timezone,+exec_path,+kernel,+aslr \
+    --auto-preset-expr "_.str_replace.build_command('dpkg-buildpackage', 'DEB_BUILD_OPTIONS=\"nocheck parallel=$jobs\" dpkg-buildpackage -Pnocheck')" \
+    --store-dir "$out/reprotest" "$dsc" -- null >"$out/reprotest.log" 2>&1
+  echo $? >"$out/reprotest.status"
+  tail -5 "$out/reprotest.log"
+  cp "$out"/reprotest/control/source-root/*.deb "$out/" 2>/dev/null ||
+    { echo "FAIL: no packages from the first build"; tail -100 "$out/reprotest.log"; exit 1; }
+  ls "$out"
+  local deb arch version
   deb=$(the_deb) || exit 1
-  local arch version
   arch=$(dpkg --print-architecture)
   version=$(dpkg-deb -f "$deb" Version)
-  expect_text "file name" "partsview_${version}_${arch}.deb" "$(basename "$deb")"
+  expect_text "file names" "partsview-dbgsym_${version}_${arch}.deb
+partsview_${version}_${arch}.deb" "$(cd "$out" && ls ./*.deb | sed 's|^\./||')"
+}
+
+step_rebuild() {
+  local status
+  status=$(cat "$out/reprotest.status")
+  if [ "$status" = 0 ]; then
+    grep -A5 '^No differences' "$out/reprotest.log"
+    return
+  fi
+  fail "reprotest: status $status"
+  tail -150 "$out/reprotest.log"
+  # The differing packages' members, where both builds got that far.
+  local deb
+  for deb in "$out"/reprotest/control/source-root/*.deb; do
+    local other=$out/reprotest/experiment-1/source-root/$(basename "$deb")
+    [ -f "$other" ] && ! cmp -s "$deb" "$other" && command -v diffoscope >/dev/null &&
+      diffoscope --text - "$deb" "$other" | head -100
+  done
 }
 
 step_contents() {
@@ -58,7 +104,8 @@ step_contents() {
 ./usr/lib/partsview/libsqlite3.so -> ../$PV_MULTIARCH/libsqlite3.so.0
 ./usr/share/applications/partsview.desktop
 ./usr/share/doc/partsview/changelog.gz
-./usr/share/doc/partsview/copyright"
+./usr/share/doc/partsview/copyright
+./usr/share/doc/partsview/examples/parts.sql"
   for size in 16 32 48 64 128 256; do
     expected+=$'\n'"./usr/share/icons/hicolor/${size}x${size}/apps/partsview.png"
   done
@@ -96,6 +143,13 @@ step_contents() {
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
   done
   grep -q 'libsqlite3-dev' <<<"$depends" && fail "Depends names the development package"
+
+  # The debug symbols: the program's, found by its build ID.
+  local dbgsym build_id
+  dbgsym=$(the_file 'partsview-dbgsym_*.deb') || exit 1
+  build_id=$(readelf -n "$root/usr/bin/partsview" | awk '/Build ID:/ { print $3 }')
+  expect_text "debug symbols" "./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" \
+    "$(dpkg-deb -c "$dbgsym" | grep '\.debug$' | awk '{ print $6 }')"
 }
 
 step_checks() {
@@ -106,11 +160,13 @@ step_checks() {
   dpkg-deb -x "$deb" "$root"
 
   echo "--- lintian"
-  # Errors fail the test; warnings are shown.
-  lintian --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
-  # Informational tags too: none of the hardening ones may show.
-  lintian --tag-display-limit 0 --display-info "$deb" | grep 'hardening-' &&
-    fail "lintian finds the program unhardened"
+  # The source package, its .changes and the packages: no error, no
+  # warning; informational tags only where an override says why.
+  lintian --tag-display-limit 0 --display-info --fail-on error,warning \
+    "$(the_file '*.dsc')" "$(the_file '*_source.changes')" "$out"/*.deb >"$root/lintian.txt" 2>&1 ||
+    fail "lintian reports errors or warnings"
+  grep -v 'running with root privileges' "$root/lintian.txt"
+  grep -q '^I: ' "$root/lintian.txt" && fail "lintian shows informational tags without an override"
   echo "--- hardening-check"
   local report
   report=$(hardening-check "$root/usr/bin/partsview")
@@ -124,9 +180,13 @@ step_checks() {
   # and the program has none; control flow marking reaches the program only
   # when every object linked carries it, and the C library's start files do
   # not on every system (Debian 12). Where hardening-check cannot tell,
-  # the compiler's own record in the unstripped program must show the flag.
+  # the compiler's own record, in the package's debug symbols, must show
+  # the flag.
+  dpkg-deb -x "$(the_file 'partsview-dbgsym_*.deb')" "$root/dbgsym"
   local producer
-  producer=$(readelf --debug-dump=info "$PV_INSTALLED_PARTSVIEW" | grep -m1 'DW_AT_producer')
+  # (readelf misses the interpreter of a file that holds only debug data.)
+  producer=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug 2>/dev/null |
+    grep -m1 'DW_AT_producer')
   for flag in -fstack-clash-protection -fcf-protection; do
     grep -qF -- "$flag" <<<"$producer" || fail "the packaged program was built without $flag"
   done
@@ -180,111 +240,32 @@ step_checks() {
     "$root"/usr/share/metainfo/org.example.partsview.metainfo.xml || fail "metadata licence"
 }
 
-# The installed program under a system view of its own: the package's /usr
-# files laid over the system's, SQLite's development link removed from it
-# (and with `without-link` the package's link too). Runs `run inside MODE`.
+# The packages installed on this machine and run by their autopkgtest;
+# removed again unless they were installed before.
 step_run() {
-  [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display"; exit 1; }
-  local deb
-  deb=$(the_deb) || exit 1
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  # What the system view needs of the machine: a private mount namespace,
-  # an overlay and a whiteout in it.
-  mkdir -p "$work/probe/a" "$work/probe/b" "$work/probe/view"
-  if ! unshare --mount --propagation private sh -c "mknod '$work/probe/a/x' c 0 0 &&
-      mount -t overlay overlay -o lowerdir='$work/probe/a:$work/probe/b' '$work/probe/view'" \
-      2>"$work/probe.err"; then
-    echo "SKIPPED: no private mount namespace with an overlay here (needs root): $(cat "$work/probe.err")"
-    exit 77
-  fi
-  dpkg-deb -x "$deb" "$work/root"
-  for mode in with-link without-link; do
-    echo "=== the installed program, $mode"
-    unshare --mount --propagation private "$0" inside "$mode" "$work" ||
-      fail "the installed program, $mode"
-  done
-}
-
-# In the private mount namespace: builds the system view, then hands over to
-# a private D-Bus session for the accessibility bus.
-step_inside() {
-  local mode=$1 work=$2
-  local hide=$work/hide-$mode
-  mkdir -p "$hide/lib/$PV_MULTIARCH" "$hide/lib/partsview"
-  # Whiteouts: the overlay shows no file at these names.
-  mknod "$hide/lib/$PV_MULTIARCH/libsqlite3.so" c 0 0 || exit 1
-  [ "$mode" = without-link ] && { mknod "$hide/lib/partsview/libsqlite3.so" c 0 0 || exit 1; }
-  mount -t overlay overlay -o "lowerdir=$hide:$work/root/usr:/usr" /usr || exit 1
-
-  # The view is what it should be: the dev link is gone for every program
-  # (so the run path is the only way to "libsqlite3.so"), the runtime
-  # library is there, the package's link only with `with-link`.
-  [ -e "$dev_link" ] || [ -L "$dev_link" ] && { echo "FAIL: $dev_link still there"; exit 1; }
-  [ -e "/usr/lib/$PV_MULTIARCH/libsqlite3.so.0" ] || { echo "FAIL: no SQLite runtime"; exit 1; }
-  /usr/bin/python3 -c 'import ctypes; ctypes.CDLL("libsqlite3.so")' 2>/dev/null &&
-    { echo "FAIL: libsqlite3.so still loadable without the run path"; exit 1; }
-  if [ "$mode" = with-link ]; then
-    [ -e /usr/lib/partsview/libsqlite3.so ] || { echo "FAIL: the package's link does not resolve"; exit 1; }
-  else
-    [ -e /usr/lib/partsview/libsqlite3.so ] && { echo "FAIL: the package's link still there"; exit 1; }
-  fi
-  dbus-run-session -- "$0" session "$mode" "$work"
-}
-
-step_session() {
-  local mode=$1 work=$2
-  local folder=$work/folder-$mode
-  mkdir -p "$folder"
-  # The session bus starts the AT-SPI bus on demand.
-  local bus_up=0
-  for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-      org.a11y.Bus.GetAddress >/dev/null 2>&1 && { bus_up=1; break; }
-    sleep 0.1
-  done
-  [ "$bus_up" = 1 ] || { echo "FAIL: the AT-SPI bus did not start"; return 1; }
-  cp "$PV_SAMPLE_DATABASE" "$folder/Kivra.sq3"
-  (
-    cd "$folder" || exit 1
-    unset NO_AT_BRIDGE
-    export GTK_MODULES=gail:atk-bridge
-    exec /usr/bin/partsview
-  ) >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
-  local program=$!
-  /usr/bin/python3 "$here/installed_program.py" "$mode" "$program" "$folder/Kivra.sq3" \
-    "$folder/stdout.txt" "$PV_XDOTOOL" "$PV_SEND_CLOSE"
+  [ "$(id -u)" = 0 ] || { echo "SKIPPED: installing the packages needs root"; exit 77; }
+  local installed_before=0
+  dpkg-query -W -f='${Status}' partsview 2>/dev/null | grep -q "install ok installed" &&
+    installed_before=1
+  autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
   local status=$?
-  # The client closed the window: the program ends with status 0.
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$program" 2>/dev/null && { echo "FAIL: still running after the close request"; status=1; }
-  wait "$program"
-  local exit_status=$?
-  [ "$exit_status" = 0 ] || { echo "FAIL: exit status $exit_status"; status=1; }
-  if [ "$mode" = with-link ] && [ -s "$folder/stdout.txt" ]; then
-    echo "FAIL: the program reported something"
-    status=1
-  fi
-  if [ "$status" != 0 ]; then
-    echo "--- partsview standard output:"
-    cat "$folder/stdout.txt"
-    echo "--- partsview standard error:"
-    cat "$folder/stderr.txt"
-  fi
-  return "$status"
+  [ "$installed_before" = 1 ] || dpkg --purge partsview-dbgsym partsview >/dev/null
+  # 2: at least one test skipped (no mount namespace for the view without
+  # SQLite's development link).
+  case $status in
+    0) ;;
+    2) echo "SKIPPED: a test of the installed program"; exit 77 ;;
+    *) fail "autopkgtest: status $status" ;;
+  esac
 }
 
 case $step in
   build) step_build ;;
+  rebuild) step_rebuild ;;
   contents) step_contents ;;
   checks) step_checks ;;
   run) step_run ;;
-  inside) step_inside "$2" "$3"; exit $? ;;
-  session) step_session "$2" "$3"; exit $? ;;
-  *) echo "usage: $0 build|contents|checks|run"; exit 2 ;;
+  *) echo "usage: $0 build|rebuild|contents|checks|run"; exit 2 ;;
 esac
 [ "$failures" = 0 ] || exit 1
 echo "passed"

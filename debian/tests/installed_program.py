@@ -2,8 +2,8 @@
 """The installed partsview pressed as a user presses it, read through the
 accessibility bus.
 
-Run by package_test.sh in a private D-Bus session with the AT-SPI bus, while
-the program runs in a folder holding the sample database. Clicks Button1
+Run by debian/tests/installed-run in a private D-Bus session with the AT-SPI
+bus, while the program runs in a folder holding the sample database. Clicks Button1
 with a real pointer click, then:
   with-link     waits for the grid's rows: as many as the table has, under
                 the table's column titles, and no dialog;
@@ -12,7 +12,7 @@ with a real pointer click, then:
                 answers OK and sees the window remain.
 Finally asks the window to close. Exits 1 on any difference.
 
-Usage: installed_program.py MODE PID DATABASE STDOUT XDOTOOL SEND_CLOSE
+Usage: installed_program.py MODE PID DATABASE STDOUT
 """
 
 import os
@@ -20,7 +20,8 @@ import sqlite3
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "e2e"))
 from accessible_tree import wait_for, walk  # noqa: E402
 
 LIBRARY_MESSAGE = ("None of the dynamic libraries can be found or is not loadable: "
@@ -28,12 +29,49 @@ LIBRARY_MESSAGE = ("None of the dynamic libraries can be found or is not loadabl
                    "Use TZConnection.LibraryLocation if the location is invalid.")
 DIALOG_TEXT = (LIBRARY_MESSAGE + "\r\rPress OK to ignore and risk data corruption.\r"
                "Press Cancel to kill the program.")
+XDOTOOL = "xdotool"
 
 
+def send_close_request(window):
+    """Asks the window to close, as a window manager's close button does: a
+    WM_DELETE_WINDOW client message."""
+    import ctypes
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(Event)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise SystemExit("FAIL: cannot open the display")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    sent = x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XCloseDisplay(display)
+    if not sent:
+        raise SystemExit("FAIL: the close request was not sent")
 
 
 def main():
-    mode, pid, database, stdout_file, xdotool, send_close = sys.argv[1:7]
+    mode, pid, database, stdout_file = sys.argv[1:5]
+    xdotool = XDOTOOL
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
@@ -100,7 +138,7 @@ def main():
         if table.nRows != 0:
             failures.append("rows after the failed press: %d" % table.nRows)
 
-    subprocess.run([send_close, window], check=True)
+    send_close_request(window)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
