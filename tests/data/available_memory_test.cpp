@@ -90,7 +90,8 @@ TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
   const std::optional<uint64_t> before = AvailableMemory();
   std::ifstream file("/proc/self/maps");
   const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const rlimit limit{*ParseMappedBytes(maps) + room, RLIM_INFINITY};
+  // Below 4 GiB on a 32-bit process, whose rlim_t is 32 bits wide.
+  const rlimit limit{static_cast<rlim_t>(*ParseMappedBytes(maps) + room), RLIM_INFINITY};
   rlimit now{};
   if (setrlimit(RLIMIT_AS, &limit) != 0 || getrlimit(RLIMIT_AS, &now) != 0 ||
       now.rlim_cur != limit.rlim_cur) {
