@@ -29,10 +29,12 @@ TComponent::~TComponent() {
 }
 
 void TComponent::BeginDestroy() {
+  if (destroying_) return;
   destroying_ = true;
   // Leaving the owner now tells it and the siblings while the derived part
   // of this component still exists; from ~TComponent it would not.
   if (owner_ != nullptr) owner_->RemoveComponent(this);
+  DetachClients();
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
@@ -54,8 +56,7 @@ void TComponent::Notification(TComponent*, TOperation) {}
 void TComponent::InsertComponent(TComponent* component) {
   component->owner_ = this;
   components_.push_back(component);
-  for (TComponent* c : components_)
-    if (c != component) c->Notification(component, opInsert);
+  TellComponents(component, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
@@ -63,5 +64,16 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (it != components_.end()) components_.erase(it);
   component->owner_ = nullptr;
   Notification(component, opRemove);
-  for (TComponent* c : components_) c->Notification(component, opRemove);
+  TellComponents(component, opRemove);
+}
+
+void TComponent::TellComponents(TComponent* component, TOperation operation) {
+  // A component told may free a sibling, or make one: the snapshot keeps
+  // the walk valid, and the check skips a sibling gone meanwhile.
+  const std::vector<TComponent*> snapshot = components_;
+  for (TComponent* c : snapshot) {
+    if (c == component) continue;
+    if (std::find(components_.begin(), components_.end(), c) != components_.end())
+      c->Notification(component, operation);
+  }
 }

@@ -1,6 +1,24 @@
 // Components with owners: an owner frees what it owns, the most recently
-// created first, and tells its remaining components when one goes away so
-// that references between siblings never dangle.
+// created first.
+//
+// How an object hears that another goes away: one way per relationship, so
+// that each end is heard exactly once, while the object going is whole.
+// - Ownership: a component whose destruction begins leaves its owner
+//   (BeginDestroy); the owner and the components it still owns hear it
+//   through Notification(opRemove). The owner's own lists of what it owns
+//   (the application's main form) follow it there, and nothing else does.
+// - A reference to another object that registered with it (a query with its
+//   connection, a data source with its data set, a grid's data link with its
+//   source): the object referred to keeps its clients in an ObserverList and
+//   tells each of them from DetachClients, which BeginDestroy runs once. The
+//   client forgets it there and does not also watch Notification, so that
+//   two components of one owner hear of each other once.
+// - A widget: GTK decides when it goes, so the component follows GTK's
+//   destroy signal or a weak pointer on it.
+// delete runs BeginDestroy on the whole object. A destructor calls it
+// itself only where the object may go without delete (on the stack, or as
+// its owner's member) and overrides DetachClients or Notification, or needs
+// Destroying() while it frees what it owns.
 #pragma once
 
 #include <cstddef>
@@ -45,21 +63,30 @@ class TComponent {
   void DestroyComponents();
 
  protected:
-  // Called on every component of an owner when a sibling is inserted or is
-  // being removed; overrides drop their references to `component`.
+  // Called on the owner and on every component of it when one is inserted
+  // or is being removed; overrides drop their lists' references to
+  // `component`. A component inserted or removed meanwhile is not told of
+  // this one (see the top of this file for who listens here).
   virtual void Notification(TComponent* component, TOperation operation);
 
-  // Takes the component out of its owner, so that the owner and the
-  // siblings learn of the removal while the derived object is still whole,
-  // and marks it Destroying(). delete calls it before the destructor runs; a
-  // destructor calls it as well where it needs Destroying() set for a
-  // component that is not freed with delete (one on the stack, which has no
-  // owner). Idempotent.
+  // Tells the objects registered with this one that it goes away; runs
+  // once, from BeginDestroy, after the owner has been told. Overrides
+  // empty their client lists here.
+  virtual void DetachClients() {}
+
+  // Marks the component Destroying(), takes it out of its owner, so that
+  // the owner and the siblings learn of the removal while the derived
+  // object is still whole, then runs DetachClients. delete calls it before
+  // the destructor runs; a destructor calls it as well where the rule at
+  // the top of this file says so. Runs once; later calls do nothing.
   void BeginDestroy();
 
  private:
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
+  // Tells the owner and every component of it still owned when its turn
+  // comes, as the list stood when the news began.
+  void TellComponents(TComponent* component, TOperation operation);
 
   std::string name_;
   TComponent* owner_ = nullptr;

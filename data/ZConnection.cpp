@@ -29,9 +29,12 @@ void Exec(const SqliteApi& api, sqlite3* db, const std::string& sql) {
 TZConnection::TZConnection(TComponent* owner) : TComponent(owner) {}
 
 TZConnection::~TZConnection() {
+  // A connection on the stack is not freed with delete.
   BeginDestroy();
+}
+
+void TZConnection::DetachClients() {
   Disconnect();
-  // Clients owned elsewhere must not keep a dangling reference.
   clients_.TakeAll().ForEach([](TZConnectionClient* client) { client->ConnectionDestroyed(); });
 }
 

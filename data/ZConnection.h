@@ -25,13 +25,16 @@ enum TZTransactIsolationLevel {
 };
 
 // Components that run statements on a connection register themselves so
-// that the connection can close them before its handle goes.
+// that the connection can close them before its handle goes. A connection
+// that goes away disconnects first, then says so: each client hears each
+// once, and nothing else tells it.
 class TZConnectionClient {
  public:
   // The handle is about to close: finalize every engine statement and close.
   // Errors are the client's to swallow.
   virtual void ConnectionClosing() noexcept = 0;
-  // The connection is being destroyed: forget it.
+  // The connection is being destroyed (closed already, the client removed):
+  // forget it.
   virtual void ConnectionDestroyed() noexcept = 0;
 
  protected:
@@ -123,6 +126,10 @@ class TZConnection : public TComponent {
 
   void AddClient(TZConnectionClient* client);
   void RemoveClient(TZConnectionClient* client);
+
+ protected:
+  // Disconnects, then tells every client the connection is gone.
+  void DetachClients() override;
 
  private:
   std::string protocol_;

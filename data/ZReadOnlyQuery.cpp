@@ -11,6 +11,8 @@ TZReadOnlyQuery::TZReadOnlyQuery(TComponent* owner)
     : TDataSet(owner), available_memory_(AvailableMemory) {}
 
 TZReadOnlyQuery::~TZReadOnlyQuery() {
+  // Its sources hear that it goes before it closes, as when it is freed
+  // with delete.
   BeginDestroy();
   try {
     Close();
@@ -146,11 +148,6 @@ int64_t TZReadOnlyQuery::InternalRecordCount() const {
   return values_.empty() ? 0 : static_cast<int64_t>(values_.front().Size());
 }
 
-void TZReadOnlyQuery::Notification(TComponent* component, TOperation operation) {
-  TDataSet::Notification(component, operation);
-  if (operation == opRemove && component == connection_) ConnectionDestroyed();
-}
-
 void TZReadOnlyQuery::ConnectionClosing() noexcept {
   try {
     Close();
@@ -161,6 +158,6 @@ void TZReadOnlyQuery::ConnectionClosing() noexcept {
 }
 
 void TZReadOnlyQuery::ConnectionDestroyed() noexcept {
-  ConnectionClosing();
+  // Closed already: the connection disconnected before it said so.
   connection_ = nullptr;
 }

@@ -87,7 +87,6 @@ class TZReadOnlyQuery : public TDataSet, private TZConnectionClient {
   void InternalOpen() override;
   void InternalClose() override;
   int64_t InternalRecordCount() const override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void ConnectionClosing() noexcept override;

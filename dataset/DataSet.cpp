@@ -16,6 +16,9 @@ TDataSet::~TDataSet() {
   state_ = dsInactive;
   ClearFields();
   ResetPosition();
+}
+
+void TDataSet::DetachClients() {
   sources_.TakeAll().ForEach([this](TDataSource* source) { source->DataSetRemoved(this); });
 }
 

@@ -28,10 +28,10 @@ class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner);
   // A derived class's destructor must call Close() itself, while the derived
-  // part is whole: InternalClose cannot run from here. This destructor then
-  // drops the fields and detaches every data source, which tells its
-  // controls Closed (the set went away). A derived destructor that calls
-  // BeginDestroy() first has its sources detached (and told) right then.
+  // part is whole: InternalClose cannot run from here. Every data source
+  // hears once that the set went away (DataSetRemoved, which tells its
+  // controls Closed): when the set's destruction begins, at delete or at a
+  // derived destructor that calls BeginDestroy() first, else from here.
   ~TDataSet() override;
 
   const char* ClassName() const noexcept override { return "TDataSet"; }
@@ -101,6 +101,8 @@ class TDataSet : public TComponent {
   void ClearFields();
   // Tells every attached source; a source detached meanwhile is skipped.
   void SendEvent(TDataEvent event);
+  // The set goes away: each source hears DataSetRemoved.
+  void DetachClients() override;
 
  private:
   void CheckCanModify();

@@ -1,9 +1,14 @@
 #include "dataset/DataSource.h"
 
 TDataSource::~TDataSource() {
+  // A source on the stack is not freed with delete.
   BeginDestroy();
+}
+
+void TDataSource::DetachClients() {
   if (dataset_ != nullptr) dataset_->DetachDataSource(this);
   dataset_ = nullptr;
+  links_.TakeAll().ForEach([this](TDataLink* link) { link->DataSourceRemoved(this); });
 }
 
 void TDataSource::SetDataSet(TDataSet* dataset) {
@@ -41,18 +46,10 @@ void TDataSource::DataSetEvent(TDataEvent event) {
 }
 
 void TDataSource::DataSetRemoved(TDataSet* dataset) {
+  // The set has emptied its list of sources already.
   if (dataset == nullptr || dataset != dataset_) return;
-  // Still a whole TDataSet here: the news comes from its BeginDestroy or its
-  // destructor, so it no longer reaches this source once unlinked.
-  dataset->DetachDataSource(this);
   dataset_ = nullptr;
   if (enabled_ && !Destroying()) Broadcast(TDataEvent::Closed);
-}
-
-void TDataSource::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove && component != nullptr && component == dataset_)
-    DataSetRemoved(dataset_);
 }
 
 void TDataSource::Broadcast(TDataEvent event) {

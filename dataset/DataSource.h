@@ -13,6 +13,9 @@ class TDataLink {
  public:
   virtual ~TDataLink() = default;
   virtual void DataEvent(TDataSource* source, TDataEvent event) = 0;
+  // The source is going away (told once, the link already removed): forget
+  // it without calling it.
+  virtual void DataSourceRemoved(TDataSource* source) = 0;
 };
 
 class TDataSource : public TComponent {
@@ -39,21 +42,22 @@ class TDataSource : public TComponent {
   void Edit();
 
   // Links may be added and removed at any time, also while an event is
-  // being delivered; a link removed meanwhile gets no further event. Links
-  // must be removed before the source is destroyed (a source being
-  // destroyed tells them nothing).
+  // being delivered; a link removed meanwhile gets no further event. A
+  // source that goes away tells each link still there DataSourceRemoved,
+  // and no event.
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
 
   // Called by the data set.
   void DataSetEvent(TDataEvent event);
-  // Called for a data set that goes away (from its destructor, or through
-  // Notification when both have one owner): unlinks it and tells the
-  // controls Closed, unless this source is itself being destroyed.
+  // Called once by a data set that goes away, as its destruction begins:
+  // unlinks it and tells the controls Closed, unless this source is itself
+  // being destroyed.
   void DataSetRemoved(TDataSet* dataset);
 
  protected:
-  void Notification(TComponent* component, TOperation operation) override;
+  // Leaves the data set and tells the links that this source goes away.
+  void DetachClients() override;
 
  private:
   void Broadcast(TDataEvent event);

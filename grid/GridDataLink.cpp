@@ -16,7 +16,8 @@ void GridDataLink::SetDataSource(TDataSource* source) {
     controller_.DataClosed();
 }
 
-void GridDataLink::SourceRemoved() {
+void GridDataLink::DataSourceRemoved(TDataSource* source) {
+  if (source != source_) return;
   source_ = nullptr;
   controller_.DataClosed();
 }

@@ -16,11 +16,9 @@ class GridDataLink : public TDataLink {
   // Unlinks from the old source and shows the new one's set when it is open
   // (the empty grid otherwise). nullptr unlinks.
   void SetDataSource(TDataSource* source);
-  // The source is going away: forget it without calling it, back to the
-  // empty grid.
-  void SourceRemoved();
-
   void DataEvent(TDataSource* source, TDataEvent event) override;
+  // Forgets the source without calling it, back to the empty grid.
+  void DataSourceRemoved(TDataSource* source) override;
 
  private:
   GridController& controller_;

@@ -59,13 +59,6 @@ void TDBGrid::SetDataSource(TDataSource* source) {
   link_.SetDataSource(source);
 }
 
-void TDBGrid::Notification(TComponent* component, TOperation operation) {
-  TControl::Notification(component, operation);
-  if (operation == opRemove && component != nullptr &&
-      static_cast<void*>(component) == static_cast<void*>(link_.DataSource()))
-    link_.SourceRemoved();
-}
-
 void TDBGrid::SetColor(std::string_view color) {
   if (color != "clWindow" && color != "clBtnFace" && color != "clDefault")
     throw Exception("Unknown color: " + std::string(color));

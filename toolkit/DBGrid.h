@@ -66,7 +66,6 @@ class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
   GtkWidget* CreateWidget() override;
   void InitializeWidget(GtkWidget* widget) override;
   GtkWidget* FocusWidget() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   // The grid logic's news.

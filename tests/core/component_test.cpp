@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +153,48 @@ TEST(ComponentTest, ComponentsAreToldOfEachNewSibling) {
   EXPECT_EQ(button->inserted, (std::vector<TComponent*>{grid, source}));
   EXPECT_EQ(grid->inserted, (std::vector<TComponent*>{source}));
   EXPECT_TRUE(source->inserted.empty());
+}
+
+// The owner's news keeps the rule of the observer lists: a component freed
+// while the news goes round is not told any more, one made meanwhile hears
+// only the next news.
+TEST(ComponentTest, ComponentsFreedOrMadeWhileTheNewsGoesRoundAreSkipped) {
+  // Told of a removal, it makes a component and frees another.
+  struct Maker : TComponent {
+    Maker(TComponent* owner, Log& log) : TComponent(owner), log(log) { SetName("Maker1"); }
+    void Notification(TComponent* component, TOperation operation) override {
+      if (operation != opRemove) return;
+      log.push_back("Maker1 told " + component->Name() + " removed");
+      if (made == nullptr) made = new Probe(Owner(), "Late1", log);
+      if (freed != nullptr) delete std::exchange(freed, nullptr);
+    }
+    Log& log;
+    TComponent* freed = nullptr;
+    Probe* made = nullptr;
+  };
+  Log log;
+  auto* form = new Probe(nullptr, "Form1", log);
+  new Probe(form, "Button1", log);
+  auto* maker = new Maker(form, log);
+  maker->freed = new Probe(form, "DBGrid1", log);
+  auto* leaving = new Probe(form, "Datasource1", log);
+  log.clear();
+  delete leaving;
+  EXPECT_EQ(log, (Log{
+                     "Form1 told TProbe Datasource1 removed",
+                     "Button1 told TProbe Datasource1 removed",
+                     "Maker1 told Datasource1 removed",
+                     // DBGrid1, freed meanwhile, is announced on its own and
+                     // then not told; Late1, made meanwhile, hears only that.
+                     "Form1 told TProbe DBGrid1 removed",
+                     "Button1 told TProbe DBGrid1 removed",
+                     "Maker1 told DBGrid1 removed",
+                     "Late1 told TProbe DBGrid1 removed",
+                     "free DBGrid1",
+                     "free Datasource1",
+                 }));
+  ASSERT_NE(maker->made, nullptr);
+  delete form;
 }
 
 TEST(ComponentTest, FindComponentIgnoresLetterCase) {

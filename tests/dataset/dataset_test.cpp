@@ -266,13 +266,14 @@ TEST(DataSetTest, DestroyingTheSetClosesItAndDetachesItsSources) {
   source.SetDataSet(set);
   set->Open();
   link.on_event = [&](TDataEvent event) {
-    if (event == TDataEvent::Closed && link.events.size() == 3) {
+    if (event == TDataEvent::Closed) {
       EXPECT_EQ(source.DataSet(), nullptr);  // told after it was unlinked
     }
   };
   delete set;
-  // Closed by the derived destructor, then gone.
-  EXPECT_EQ(EventNames(link.events), (Names{"Opened", "Closed", "Closed"}));
+  // Told once that it is gone, as its destruction begins (with an owner or
+  // without); the derived destructor's close then reaches no source.
+  EXPECT_EQ(EventNames(link.events), (Names{"Opened", "Closed"}));
   EXPECT_EQ(source.DataSet(), nullptr);
   source.Edit();  // nothing left to reach
   source.RemoveLink(&link);

@@ -70,77 +70,52 @@ TEST(DataSourceTest, RelinkingTellsClosedForTheOldSetAndOpenedForTheNew) {
   source.RemoveLink(&link);
 }
 
-// Stands in for the grid: links itself to a source and lets go of it when
-// the source is removed.
-class GridStandIn : public TComponent {
- public:
-  GridStandIn(TComponent* owner, RecordingLink* link) : TComponent(owner), link_(link) {}
-  ~GridStandIn() override {
-    BeginDestroy();
-    if (source_ != nullptr) source_->RemoveLink(link_);
-  }
-  void Attach(TDataSource* source) {
-    source_ = source;
-    source_->AddLink(link_);
-  }
-  bool saw_source_removed = false;
-
- protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    if (operation == opRemove && component == source_) {
-      source_->RemoveLink(link_);
-      source_ = nullptr;
-      saw_source_removed = true;
-    }
-  }
-
- private:
-  RecordingLink* link_;
-  TDataSource* source_ = nullptr;
-};
-
 TEST(DataSourceTest, TheWindowsTeardownTellsTheGridAndLeavesNoLinkBehind) {
   RecordingLink link;
   Names told_before_source_went;
-  bool grid_saw_source_removed = false;
+  std::vector<TDataSource*> removed_before_source_went;
+  TDataSource* freed_source = nullptr;
   {
-    // Created in the main window's order: grid, source, query.
+    // Created in the main window's order: grid (its link), source, query.
     TComponent form(nullptr);
-    auto* grid = new GridStandIn(&form, &link);
     auto* source = new TDataSource(&form);
     auto* query = new MemoryDataSet(&form, "ZReadOnlyQuery1");
     query->FillIds(2);
-    grid->Attach(source);
+    source->AddLink(&link);
     source->SetDataSet(query);
     query->Open();
 
-    // Freed most recent first: the query goes while source and grid are whole.
+    // Freed most recent first: the query goes while source and link are whole.
     delete query;
     EXPECT_EQ(source->DataSet(), nullptr);
-    EXPECT_EQ(form.Components().size(), 2u);
+    EXPECT_EQ(form.Components().size(), 1u);
     told_before_source_went = EventNames(link.events);
+    removed_before_source_went = link.removed_sources;
+    freed_source = source;
     delete source;
-    grid_saw_source_removed = grid->saw_source_removed;
   }
-  // Told once that the set went away: freed, it leaves its owner (and so
-  // its source) while it is whole, before its destructor closes it.
+  // Told once that the set went away: freed, it tells its sources while it
+  // is whole, before its destructor closes it.
   EXPECT_EQ(told_before_source_went, (Names{"Opened", "Closed"}));
-  EXPECT_TRUE(grid_saw_source_removed);
+  EXPECT_TRUE(removed_before_source_went.empty());
+  // The source's end reached the link once, and no event came with it.
+  EXPECT_EQ(link.removed_sources, std::vector<TDataSource*>{freed_source});
   EXPECT_EQ(link.events.size(), 2u);
 
   // The same, all freed by the owner.
   link.events.clear();
+  link.removed_sources.clear();
   {
     TComponent form(nullptr);
-    auto* grid = new GridStandIn(&form, &link);
     auto* source = new TDataSource(&form);
     auto* query = new MemoryDataSet(&form, "ZReadOnlyQuery1");
     query->FillIds(1);
-    grid->Attach(source);
+    source->AddLink(&link);
     source->SetDataSet(query);
     query->Open();
   }
   EXPECT_EQ(EventNames(link.events), (Names{"Opened", "Closed"}));
+  EXPECT_EQ(link.removed_sources.size(), 1u);
 }
 
 TEST(DataSourceTest, ASourceFreedFirstIsForgottenByItsSet) {
@@ -151,10 +126,11 @@ TEST(DataSourceTest, ASourceFreedFirstIsForgottenByItsSet) {
   source->AddLink(&link);
   source->SetDataSet(&set);
   set.Open();
-  delete source;  // tells its links nothing
+  delete source;  // tells its links it is gone, and no event
   set.Next();
   set.Close();
   EXPECT_EQ(EventNames(link.events), Names{"Opened"});
+  EXPECT_EQ(link.removed_sources, std::vector<TDataSource*>{source});
 }
 
 TEST(DataSourceTest, EditReachesTheSetOnlyWithAutoEditWhileBrowsing) {

@@ -66,8 +66,10 @@ class RecordingLink : public TDataLink {
     events.push_back(event);
     if (on_event) on_event(event);
   }
+  void DataSourceRemoved(TDataSource* source) override { removed_sources.push_back(source); }
   std::vector<TDataSource*> sources;
   std::vector<TDataEvent> events;
+  std::vector<TDataSource*> removed_sources;  // each source that told it is gone
   std::function<void(TDataEvent)> on_event;
 };
 
