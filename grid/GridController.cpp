@@ -48,12 +48,31 @@ std::optional<ScrollAction> RecordStepOf(GridKey key, KeyModifiers modifiers) {
 // One user action (a key, a click, a wheel notch, a scroll-bar gesture) is
 // told once: the moves it makes and the Scrolled news the data set sends
 // back are held until it ends, then told as one change.
+//
+// Which news wait for the end:
+// - ViewChanged and CurrentCellChanged wait. They tell a state (what is
+//   shown, where the current cell is), which one action may change several
+//   times (a move, then the scroll that keeps the record in view); only the
+//   state at its end is worth a repaint or a screen reader's words.
+// - EditorChanged goes out at once. It tells a step the widget must take
+//   in the middle of the action: show its entry with the editor's text, or
+//   hide it and take the focus back, before the action goes on (a key
+//   that closes the editor and moves on must find the entry gone).
+// - Opened and Closed go out at once. They come from the data source, not
+//   from the user, and a client rebuilds what it mirrors of the data set
+//   (the accessible table's rows and columns) before any view news about
+//   the new data reaches it.
+// - FocusGained goes out at once. It comes with the toolkit's focus event,
+//   not with an action, and a screen reader must hear it in step with that
+//   event.
+// An action left by an error tells nothing; what it changed is held and
+// goes out with the next action's change (or the next change made outside
+// any action).
 class GridController::UserAction {
  public:
   explicit UserAction(GridController& grid) : grid_(grid) { ++grid_.actions_running_; }
   UserAction(const UserAction&) = delete;
   UserAction& operator=(const UserAction&) = delete;
-  // An action left by an error tells its change with the next one.
   ~UserAction() {
     if (!ended_) --grid_.actions_running_;
   }

@@ -777,6 +777,41 @@ TEST_F(GridFixture, EachUserActionIsToldOnce) {
   }
 }
 
+// An action left by an error (here another control on the same source,
+// failing as it hears the move) tells nothing; what it changed is told with
+// the next action, once, even when that one changes nothing itself. The
+// news that go out at once are not held by the failed action.
+TEST_F(GridFixture, AnActionLeftByAnErrorTellsItsChangeWithTheNextOne) {
+  OpenRecords(20, 5);
+  RecordingLink failing;
+  failing.on_event = [](TDataEvent event) {
+    if (event == TDataEvent::Scrolled) throw EDatabaseError("the other control failed");
+  };
+  source.AddLink(&failing);
+  view_changes = 0;
+  cell_moves = 0;
+  editor_changes = 0;
+  EXPECT_THROW(grid.KeyPress(GridKey::Down), EDatabaseError);
+  source.RemoveLink(&failing);
+  EXPECT_EQ(Cell(), Pair(1, 0));  // the move itself was made
+  EXPECT_EQ(view_changes, 0);
+  EXPECT_EQ(cell_moves, 0);
+
+  grid.KeyPress(GridKey::Character);
+  EXPECT_EQ(view_changes, 1);
+  EXPECT_EQ(cell_moves, 1);
+
+  // No action is left running: the editor's news and a change outside any
+  // action go out at once.
+  grid.KeyPress(GridKey::F2);
+  EXPECT_EQ(editor_changes, 1);
+  grid.CloseEditor();
+  EXPECT_EQ(editor_changes, 2);
+  grid.FocusChanged(true);
+  EXPECT_EQ(view_changes, 2);
+  EXPECT_EQ(cell_moves, 1);
+}
+
 // Hears the view news; the first one may remove another client.
 struct ViewCounter : GridClient {
   void ViewChanged() override {
