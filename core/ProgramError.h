@@ -1,7 +1,8 @@
 // Errors in the program's terms. Every error the user sees is one of the
 // program's own classes: a failed allocation, or a container asked to grow
 // beyond any memory, is running out of memory (EOutOfMemory); any other
-// foreign error is an internal error.
+// foreign error is an internal error, whose C++ type and text are kept for
+// the diagnostic on standard output.
 #pragma once
 
 #include <exception>
@@ -30,6 +31,10 @@ struct ClassifiedError {
   std::string class_name;
   std::string message;
   bool is_abort = false;  // the silent EAbort: nothing is reported
+  // An internal error's cause: the original's C++ type, and its what() when
+  // it has one ("std::out_of_range: vector::_M_range_check ..."). Empty for
+  // the program's own errors and for running out of memory.
+  std::string cause;
 };
 
 // Looks at `error` once and says what it is in the program's terms.

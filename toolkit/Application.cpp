@@ -25,6 +25,12 @@ void WriteLine(const std::string& text) {
   std::fflush(stdout);
 }
 
+// A foreign error's own words, under the diagnostic line that names it in
+// the program's terms, so that a fault report says what happened.
+void WriteCause(const ClassifiedError& classified) {
+  if (!classified.cause.empty()) WriteLine("  Cause=" + classified.cause);
+}
+
 // The handler of last resort: an error that escaped the main sequence.
 [[noreturn]] void OnUncaughtError() {
   const std::exception_ptr error = std::current_exception();
@@ -33,12 +39,9 @@ void WriteLine(const std::string& text) {
   WriteLine("An unhandled error escaped the main program:");
   WriteLine("  Sender=" + classified.class_name);
   WriteLine("  Exception=" + classified.message);
+  WriteCause(classified);
   WriteStackTrace(stdout);
-  try {
-    std::rethrow_exception(error);
-  } catch (...) {
-    Application->HandleException(nullptr);
-  }
+  Application->ReportError(classified, nullptr);
   ExitProgram(217);
 }
 
@@ -115,18 +118,26 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 }
 
 void TApplication::HandleException(TComponent* sender, void* address) {
+  if (reporting_) ExitReportingTwice();
   const std::exception_ptr error = std::current_exception();
-  if (reporting_) {
-    WriteLine(
-        "TApplication.HandleException: there was another exception during showing the first "
-        "exception");
-    WriteStackTrace(stdout);
-    ExitProgram(0);
-  }
   if (error == nullptr) return;
-  const ClassifiedError classified = ClassifyError(error);
+  ReportError(ClassifyError(error), sender, address);
+}
+
+void TApplication::ExitReportingTwice() {
+  WriteLine(
+      "TApplication.HandleException: there was another exception during showing the first "
+      "exception");
+  WriteStackTrace(stdout);
+  ExitProgram(0);
+}
+
+void TApplication::ReportError(const ClassifiedError& classified, TComponent* sender,
+                               void* address) {
+  if (reporting_) ExitReportingTwice();
   if (classified.is_abort) return;
   WriteLine("TApplication.HandleException " + classified.message);
+  WriteCause(classified);
   WriteStackTrace(stdout);
   const ReportInProgress reporting(reporting_);
   if (OnException) {

@@ -12,6 +12,7 @@
 
 #include "core/Component.h"
 #include "core/Exceptions.h"
+#include "core/ProgramError.h"
 #include "toolkit/IconGroup.h"
 
 class TForm;
@@ -63,6 +64,9 @@ class TApplication : public TComponent {
   // Reports the error being handled (call from a catch block). `address`
   // is the code address reported for it when no dialog can be shown.
   void HandleException(TComponent* sender, void* address = nullptr);
+  // The same for an error classified already (the handler of last resort
+  // has looked at it once).
+  void ReportError(const ClassifiedError& classified, TComponent* sender, void* address = nullptr);
   // The standard error dialog for `message` (see ErrorDialog.h).
   void ShowException(const std::string& message, void* address = nullptr);
 
@@ -74,6 +78,8 @@ class TApplication : public TComponent {
 
  private:
   void FormCreated(TForm* form);
+  // A second error while one is being reported ends the program.
+  [[noreturn]] void ExitReportingTwice();
   void Idle();
 
   std::string title_;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -389,18 +390,23 @@ TEST_F(ApplicationTest, IntegerDivisionByZeroIsAnErrorWhereTheProcessorTrapsIt) 
   }
 }
 
-// Errors that are not the program's own show no C++ type or library text.
+// Errors that are not the program's own show no C++ type or library text;
+// the diagnostic on standard output keeps them under its line.
 TEST_F(ApplicationTest, ForeignErrorsAreShownInTheProgramsTerms) {
   struct Case {
     const char* expected;
     std::function<void()> raise;
+    const char* cause;  // the line after the diagnostic line starts so
   };
   const Case cases[] = {
-      {"Out of memory.", [] { throw std::bad_alloc(); }},
-      {"Out of memory.", [] { std::vector<int>().reserve(std::vector<int>().max_size() + 1); }},
-      {"Internal error.", [] { (void)std::vector<int>().at(3); }},
-      {"Internal error.", [] { throw 42; }},
-      {"Out of memory.", [] { throw EOutOfMemory(); }},
+      {"Out of memory.", [] { throw std::bad_alloc(); }, "  $"},
+      {"Out of memory.", [] { std::vector<int>().reserve(std::vector<int>().max_size() + 1); },
+       "  $"},
+      {"Internal error.", [] { (void)std::vector<int>().at(3); }, "  Cause=std::out_of_range: "},
+      {"Internal error.", [] { throw std::runtime_error("disk on fire"); },
+       "  Cause=std::runtime_error: disk on fire\n"},
+      {"Internal error.", [] { throw 42; }, "  Cause=int\n"},
+      {"Out of memory.", [] { throw EOutOfMemory(); }, "  $"},
   };
   for (const Case& c : cases) {
     form->on_fire = c.raise;
@@ -412,6 +418,7 @@ TEST_F(ApplicationTest, ForeignErrorsAreShownInTheProgramsTerms) {
     const std::string line =
         "TApplication.HandleException " + std::string(c.expected, strlen(c.expected) - 1) + "\n";
     EXPECT_EQ(output.rfind(line, 0), 0u) << output;
+    EXPECT_EQ(output.compare(line.size(), strlen(c.cause), c.cause), 0) << output;
   }
 }
 
