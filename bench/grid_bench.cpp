@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "data/QueryOnDatabase.h"
 #include "data/ZConnection.h"
 #include "data/ZReadOnlyQuery.h"
 #include "dataset/DataSource.h"
@@ -52,15 +54,6 @@ std::string FillStatement(int rows) {
          "(i * 7) % 60), CASE WHEN i % 5 = 0 THEN NULL ELSE 'Bemerkung ' || i END FROM n";
 }
 
-void Exec(TZConnection& connection, const std::string& sql) {
-  char* message = nullptr;
-  if (connection.Api().exec(connection.Handle(), sql.c_str(), nullptr, nullptr, &message) !=
-      SQLITE_OK) {
-    std::fprintf(stderr, "%s\n", message != nullptr ? message : "exec failed");
-    std::exit(1);
-  }
-}
-
 void Pump() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
@@ -81,15 +74,11 @@ class Bench {
  public:
   Bench(int rows, const fs::path& dir) : rows_(rows) {
     const std::string path = (dir / ("parts-" + std::to_string(rows) + ".sq3")).string();
-    auto* connection = new TZConnection(&owner_);
-    connection->SetProtocol("sqlite-3");
-    connection->SetDatabase(path);
+    query_ = &MakeQueryOnDatabase(owner_, path, {"SELECT * FROM bauteil"});
+    TZConnection* connection = query_->Connection();
     connection->Connect();
     Exec(*connection, kSchema);
     Exec(*connection, FillStatement(rows));
-    query_ = new TZReadOnlyQuery(&owner_);
-    query_->SetConnection(connection);
-    query_->SetSQL({"SELECT * FROM bauteil"});
     source_ = new TDataSource(&owner_);
     source_->SetDataSet(query_);
     grid_ = new TDBGrid(&owner_);

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "data/QueryOnDatabase.h"
 #include "data/SqliteErrors.h"
 #include "data/SqliteLibrary.h"
 #include "data/SqliteStatement.h"
@@ -58,15 +60,6 @@ std::string FillStatement(long long rows) {
          "i % 2, printf('2024-%02d-%02d %02d:%02d:%02d', 1 + i % 12, 1 + i % 28, i % 24, "
          "i % 60, (i * 7) % 60), "
          "CASE WHEN i % 5 = 0 THEN NULL ELSE 'Bemerkung zum Teil ' || i END FROM n";
-}
-
-void Exec(TZConnection& connection, const std::string& sql) {
-  char* message = nullptr;
-  int rc = connection.Api().exec(connection.Handle(), sql.c_str(), nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) {
-    std::fprintf(stderr, "%s\n", message != nullptr ? message : "exec failed");
-    std::exit(1);
-  }
 }
 
 // Both clocks: wall time is what a user waits; the thread's CPU time is
@@ -183,12 +176,8 @@ int main(int argc, char** argv) {
   const std::string path = kept != nullptr ? std::string(kept) : (dir / "Kivra.sq3").string();
 
   TComponent owner(nullptr);
-  auto* query = new TZReadOnlyQuery(&owner);
-  auto* connection = new TZConnection(&owner);
-  connection->SetProtocol("sqlite-3");
-  connection->SetDatabase(path);
-  query->SetConnection(connection);
-  query->SetSQL({kSelect});
+  TZReadOnlyQuery* query = &MakeQueryOnDatabase(owner, path, {kSelect});
+  TZConnection* connection = query->Connection();
 
   try {
     connection->Connect();

@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "core/Exceptions.h"
+#include "data/QueryOnDatabase.h"
 #include "data/ZConnection.h"
 #include "data/ZReadOnlyQuery.h"
 
@@ -51,15 +53,6 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void Exec(TZConnection& connection, const std::string& sql) {
-  char* message = nullptr;
-  if (connection.Api().exec(connection.Handle(), sql.c_str(), nullptr, nullptr, &message) !=
-      SQLITE_OK) {
-    std::fprintf(stderr, "%s\n", message != nullptr ? message : "exec failed");
-    std::exit(1);
-  }
-}
-
 double FirstOpen(const fs::path& dir, const char* name, const std::string& schema) {
   const std::string path = (dir / (std::string(name) + ".sq3")).string();
   {
@@ -72,12 +65,7 @@ double FirstOpen(const fs::path& dir, const char* name, const std::string& schem
     Exec(*connection, "INSERT INTO bauteil DEFAULT VALUES");
   }
   TComponent owner(nullptr);
-  auto* query = new TZReadOnlyQuery(&owner);
-  auto* connection = new TZConnection(&owner);
-  connection->SetProtocol("sqlite-3");
-  connection->SetDatabase(path);
-  query->SetConnection(connection);
-  query->SetSQL({"SELECT * FROM bauteil"});
+  TZReadOnlyQuery* query = &MakeQueryOnDatabase(owner, path, {"SELECT * FROM bauteil"});
   const double start = Now();
   query->Open();
   const double seconds = Now() - start;

@@ -19,8 +19,8 @@ void TZAbstractResultSetMetadata::Load() {
   loaded_ = true;
 }
 
-const ColumnInfo& TZAbstractResultSetMetadata::Loaded(int column) {
-  At(column);  // the column number is checked before anything is loaded
-  Load();
-  return columns_[column - 1];
+const ColumnInfo& TZAbstractResultSetMetadata::Loaded(int column) const {
+  const ColumnInfo& info = At(column);
+  if (!loaded_) throw Exception("Column information is not loaded.");
+  return info;
 }

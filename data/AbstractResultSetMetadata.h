@@ -1,7 +1,8 @@
 // Answers questions about the columns of one result, by column number
 // counted from 1. Questions about the result itself are answered from the
 // column information as it stands; questions about the table behind a
-// column first load the column information once (LoadColumns).
+// column are answered once the column information is loaded, in the one
+// step that loads it (Load).
 #pragma once
 
 #include <optional>
@@ -25,25 +26,28 @@ class TZAbstractResultSetMetadata {
   // The whole column information in its current state.
   ColumnInfo GetColumnInfo(int column) const { return At(column); }
 
-  // Each loads the column information on first use. A load that throws
-  // counts as not done: the error propagates and the next question retries.
-  // Answers are copies, since a load replaces the column information.
-  bool IsAutoIncrement(int column) { return Loaded(column).auto_increment; }
-  bool IsCaseSensitive(int column) { return Loaded(column).case_sensitive; }
-  bool IsSearchable(int column) { return Loaded(column).searchable; }
-  virtual TZColumnNullableType IsNullable(int column) { return Loaded(column).nullable; }
-  std::string GetColumnName(int column) { return Loaded(column).column_name; }
-  std::string GetSchemaName(int column) { return Loaded(column).schema; }
-  std::string GetCatalogName(int column) { return Loaded(column).catalog; }
-  std::string GetTableName(int column) { return Loaded(column).table; }
-  bool IsReadOnly(int column) { return Loaded(column).read_only; }
-  bool IsWritable(int column) { return Loaded(column).writable; }
-  bool IsDefinitelyWritable(int column) { return Loaded(column).definitely_writable; }
-  std::optional<std::string> GetDefaultValue(int column) { return Loaded(column).default_value; }
-  bool HasDefaultValue(int column) { return Loaded(column).default_value.has_value(); }
+  // Answered from the loaded column information; asked before Load, each is
+  // an Exception. Answers are copies, since a load replaces the column
+  // information.
+  bool IsAutoIncrement(int column) const { return Loaded(column).auto_increment; }
+  bool IsCaseSensitive(int column) const { return Loaded(column).case_sensitive; }
+  bool IsSearchable(int column) const { return Loaded(column).searchable; }
+  virtual TZColumnNullableType IsNullable(int column) const { return Loaded(column).nullable; }
+  std::string GetColumnName(int column) const { return Loaded(column).column_name; }
+  std::string GetSchemaName(int column) const { return Loaded(column).schema; }
+  std::string GetCatalogName(int column) const { return Loaded(column).catalog; }
+  std::string GetTableName(int column) const { return Loaded(column).table; }
+  bool IsReadOnly(int column) const { return Loaded(column).read_only; }
+  bool IsWritable(int column) const { return Loaded(column).writable; }
+  bool IsDefinitelyWritable(int column) const { return Loaded(column).definitely_writable; }
+  std::optional<std::string> GetDefaultValue(int column) const {
+    return Loaded(column).default_value;
+  }
+  bool HasDefaultValue(int column) const { return Loaded(column).default_value.has_value(); }
 
-  // Loads the column information now, unless done; the questions above
-  // then reuse it. A load that throws counts as not done.
+  // Loads the column information, unless done; the questions above then
+  // answer from it. A load that throws counts as not done: the error
+  // propagates and the next Load tries again.
   void Load();
   bool IsLoaded() const { return loaded_; }
 
@@ -52,7 +56,9 @@ class TZAbstractResultSetMetadata {
   // current state only when it returns normally.
   virtual void LoadColumns(std::vector<ColumnInfo>& columns) = 0;
 
-  const ColumnInfo& Loaded(int column);
+  // The column's loaded information; Exception for a column number out of
+  // range, or before Load.
+  const ColumnInfo& Loaded(int column) const;
 
  private:
   // The column numbered from 1; Exception when there is no such column.

@@ -7,7 +7,7 @@ TZSQLiteResultSetMetadata::TZSQLiteResultSetMetadata(std::vector<ColumnInfo> col
       sql_(std::move(sql)),
       describe_(std::move(describe)) {}
 
-TZColumnNullableType TZSQLiteResultSetMetadata::IsNullable(int column) {
+TZColumnNullableType TZSQLiteResultSetMetadata::IsNullable(int column) const {
   const ColumnInfo& info = Loaded(column);
   return info.auto_increment ? ntNullable : info.nullable;
 }

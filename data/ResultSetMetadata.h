@@ -18,7 +18,7 @@ class TZSQLiteResultSetMetadata : public TZAbstractResultSetMetadata {
 
   // An auto-increment column always reads as nullable: the engine fills it
   // when it is left NULL.
-  TZColumnNullableType IsNullable(int column) override;
+  TZColumnNullableType IsNullable(int column) const override;
 
  protected:
   void LoadColumns(std::vector<ColumnInfo>& columns) override;

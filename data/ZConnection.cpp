@@ -92,8 +92,11 @@ const TableDescription& TZConnection::Describe(const TZTableRef& table) {
   return descriptions_.insert_or_assign(key, std::move(read)).first->second;
 }
 
-void TZConnection::KeepDescription(const std::string& key, TableDescription description) {
-  descriptions_[key] = std::move(description);
+const SqliteApi& TZConnection::Api() const {
+  const SqliteApi* api = handle_.get_deleter().api;
+  if (api == nullptr)
+    throw EDatabaseError(Name() + " : The connection has not connected yet; connect first.");
+  return *api;
 }
 
 void TZConnection::AddClient(TZConnectionClient* client) {

@@ -109,7 +109,10 @@ class TZConnection : public TComponent {
 
   // For the driver's statements; valid while connected.
   sqlite3* Handle() const { return handle_.get(); }
-  const SqliteApi& Api() const { return *handle_.get_deleter().api; }
+  // The loaded engine's functions: from the first connect on (the library
+  // stays loaded); before it, an EDatabaseError says the connection has
+  // never connected.
+  const SqliteApi& Api() const;
 
   // The description of a table for the column matching: read from the
   // engine at its first request on this connection and kept, under its
@@ -122,7 +125,6 @@ class TZConnection : public TComponent {
   // Table descriptions read on this connection, by their key; nullptr when
   // none is kept under `key`.
   const TableDescription* KeptDescription(const std::string& key) const;
-  void KeepDescription(const std::string& key, TableDescription description);
 
   void AddClient(TZConnectionClient* client);
   void RemoveClient(TZConnectionClient* client);

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "core/Exceptions.h"
-#include "data/ZConnection.h"
+#include "data/QueryOnDatabase.h"
 #include "data/ZReadOnlyQuery.h"
 #include "data/ZSqlException.h"
 
@@ -77,12 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   {
     TComponent owner(nullptr);
-    auto* query = new TZReadOnlyQuery(&owner);
-    auto* connection = new TZConnection(&owner);
-    connection->SetProtocol("sqlite-3");
-    connection->SetDatabase(path);
-    query->SetConnection(connection);
-    query->SetSQL({"SELECT * FROM bauteil"});
+    TZReadOnlyQuery* query = &MakeQueryOnDatabase(owner, path, {"SELECT * FROM bauteil"});
     try {
       query->Open();
       ReadEveryText(*query);

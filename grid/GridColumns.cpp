@@ -7,7 +7,7 @@
 
 namespace {
 
-GridColumn ColumnFor(TField& field, bool grid_read_only) {
+GridColumn ColumnFor(TField& field, ColumnAccess access) {
   GridColumn column;
   column.field = &field;
   column.title = field.DisplayLabel();
@@ -18,17 +18,17 @@ GridColumn ColumnFor(TField& field, bool grid_read_only) {
     column.alignment = field.Alignment();
   }
   column.title_alignment = taLeftJustify;
-  column.read_only = grid_read_only || field.ReadOnly();
+  column.read_only = access == ColumnAccess::ReadOnly || field.ReadOnly();
   return column;
 }
 
 }  // namespace
 
-void GridColumns::Build(const TDataSet& dataset, bool grid_read_only,
+void GridColumns::Build(const TDataSet& dataset, ColumnAccess access,
                         const TextMeasurer* measurer) {
   columns_.clear();
   for (const auto& field : dataset.Fields())
-    if (field->Visible()) columns_.push_back(ColumnFor(*field, grid_read_only));
+    if (field->Visible()) columns_.push_back(ColumnFor(*field, access));
   user_resized_ = false;
   ApplyWidthRule(measurer);
 }

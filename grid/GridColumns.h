@@ -12,12 +12,16 @@
 
 class TDataSet;
 
+// Whether a column may be edited: as its field says, or never (the grid's
+// own ReadOnly).
+enum class ColumnAccess { AsTheField, ReadOnly };
+
 class GridColumns {
  public:
   // Replaces the columns by one per visible field of `dataset`. A column is
-  // read-only when `grid_read_only` is set or its field is read-only; boolean
+  // read-only when `access` is ReadOnly or its field is read-only; boolean
   // fields show centred check boxes. Widths come from the width rule again.
-  void Build(const TDataSet& dataset, bool grid_read_only, const TextMeasurer* measurer);
+  void Build(const TDataSet& dataset, ColumnAccess access, const TextMeasurer* measurer);
   void Clear();
 
   bool Empty() const { return columns_.empty(); }

@@ -125,7 +125,7 @@ void GridController::SetSize(int width, int height) {
 void GridController::DataOpened(TDataSet& dataset) {
   CloseEditor();
   dataset_ = &dataset;
-  columns_.Build(dataset, read_only_, measurer_);
+  columns_.Build(dataset, column_access_, measurer_);
   ResetView();
   Layout();
   Notify(&GridClient::Opened);
@@ -166,7 +166,7 @@ void GridController::DataChanged() {
   std::set<const TField*> shown;
   for (const GridColumn& column : columns_.All()) shown.insert(column.field);
   if (visible != shown) {
-    columns_.Build(*dataset_, read_only_, measurer_);
+    columns_.Build(*dataset_, column_access_, measurer_);
     current_column_ = 0;
   }
   Layout();
@@ -261,7 +261,7 @@ KeyResult GridController::HandleKey(GridKey key, KeyModifiers modifiers) {
       break;
     case GridKey::Enter:
     case GridKey::F2:
-      if (CanOpenEditor()) OpenEditor(false);
+      if (CanOpenEditor()) OpenEditor(EditorSelection::Caret);
       break;
     // Typing, Backspace, Insert, Delete (also with Ctrl), Space on a check
     // box, Escape and the clipboard keys change nothing: the set is never
@@ -344,7 +344,7 @@ void GridController::ClickCell(int row, int column) {
   const bool blank_row = RecordCount() == 0 && row == 0;
   if (record < 0 && !blank_row) return;  // below the last row
   if (row == CurrentRow() && column == current_column_) {
-    if (!editor_open_ && CanOpenEditor()) OpenEditor(true);
+    if (!editor_open_ && CanOpenEditor()) OpenEditor(EditorSelection::AllText);
     return;
   }
   CloseEditor();
@@ -517,9 +517,9 @@ TAlignment GridController::EditorAlignment() const {
   return column.alignment;
 }
 
-void GridController::OpenEditor(bool select_all) {
+void GridController::OpenEditor(EditorSelection selection) {
   editor_open_ = true;
-  editor_select_all_ = select_all;
+  editor_select_all_ = selection == EditorSelection::AllText;
   editor_text_ = CellText(CurrentRecord(), current_column_);
   editor_fits_ = measurer_ == nullptr ||
                  TextFits(measurer_->TextWidth(editor_text_), columns_.At(current_column_).width);

@@ -32,6 +32,10 @@
 
 class TDataSet;
 
+// What an in-place editor that opens selects: nothing but the caret (Enter,
+// F2), or all of its text (a click on the current cell).
+enum class EditorSelection { Caret, AllText };
+
 class GridController {
  public:
   // `measurer` (may be null: no drawing surface) must outlive the controller.
@@ -45,8 +49,10 @@ class GridController {
   // Size of the cell area, scroll bars excluded.
   void SetSize(int width, int height);
   // The grid's own ReadOnly: makes every column read-only from the next open.
-  void SetReadOnly(bool read_only) { read_only_ = read_only; }
-  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool read_only) {
+    column_access_ = read_only ? ColumnAccess::ReadOnly : ColumnAccess::AsTheField;
+  }
+  bool ReadOnly() const { return column_access_ == ColumnAccess::ReadOnly; }
 
   // [Clients] are told what changed, in the order they were added. They
   // may be added and removed at any time, also while news is being
@@ -151,7 +157,7 @@ class GridController {
   class UserAction;
 
   bool CanOpenEditor() const;
-  void OpenEditor(bool select_all);
+  void OpenEditor(EditorSelection selection);
   KeyResult HandleKey(GridKey key, KeyModifiers modifiers);
   KeyResult EditorKeyPress(GridKey key, KeyModifiers modifiers);
   KeyResult Tab(bool backwards);
@@ -181,7 +187,7 @@ class GridController {
   int width_ = 0;
   int height_ = 0;
   int char_width_ = 0;  // an average character in the grid's font
-  bool read_only_ = false;
+  ColumnAccess column_access_ = ColumnAccess::AsTheField;
   bool focused_ = false;
 
   TDataSet* dataset_ = nullptr;

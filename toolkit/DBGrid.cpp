@@ -59,10 +59,27 @@ void TDBGrid::SetDataSource(TDataSource* source) {
   link_.SetDataSource(source);
 }
 
+namespace {
+
+// The colour names a grid takes, and what each paints its cells on.
+struct GridColourName {
+  std::string_view name;
+  GridBackground background;
+};
+constexpr GridColourName kGridColours[] = {
+    {"clWindow", GridBackground::Entry},
+    {"clBtnFace", GridBackground::ButtonFace},
+    {"clDefault", GridBackground::Entry},
+};
+
+}  // namespace
+
 void TDBGrid::SetColor(std::string_view color) {
-  if (color != "clWindow" && color != "clBtnFace" && color != "clDefault")
-    throw Exception("Unknown color: " + std::string(color));
+  const auto* known = std::find_if(std::begin(kGridColours), std::end(kGridColours),
+                                   [color](const GridColourName& c) { return c.name == color; });
+  if (known == std::end(kGridColours)) throw Exception("Unknown color: " + std::string(color));
   color_ = color;
+  background_ = known->background;
   if (cells_ != nullptr) gtk_widget_queue_draw(cells_);
 }
 
@@ -243,7 +260,7 @@ void TDBGrid::EndThumbDrag() {
 void TDBGrid::Paint(GdkDrawable* drawable, const GdkRectangle& area) {
   if (cells_ == nullptr) return;
   GtkStyle* style = gtk_widget_get_style(cells_);
-  const GridPalette palette = GridPaletteOf(style, color_ == "clBtnFace");
+  const GridPalette palette = GridPaletteOf(style, background_);
   const GridThemeTarget theme{mark_style_.For(style, palette, cells_->window), cells_, drawable};
 
   // Owned, so that a paint that throws lets both go.

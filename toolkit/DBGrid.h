@@ -112,6 +112,7 @@ class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
   GridController controller_;
   GridDataLink link_;
   std::string color_ = "clWindow";
+  GridBackground background_ = GridBackground::Entry;  // what color_ names
 
   GtkWidget* cells_ = nullptr;  // GtkFixed with its own window: cells + editor
   GtkWidget* vscroll_ = nullptr;

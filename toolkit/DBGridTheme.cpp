@@ -33,13 +33,14 @@ MarkSlots ReadableSlots(const GtkStyle* style, const GridPalette& palette) {
 
 }  // namespace
 
-GridPalette GridPaletteOf(const GtkStyle* style, bool button_face) {
+GridPalette GridPaletteOf(const GtkStyle* style, GridBackground background) {
   const auto& fg = style->fg;
   const auto& bg = style->bg;
   const auto& text = style->text;
   const auto& base = style->base;
   GridPalette p;
-  p.background = Rgb(button_face ? bg[GTK_STATE_NORMAL] : base[GTK_STATE_NORMAL]);
+  p.background =
+      Rgb(background == GridBackground::ButtonFace ? bg[GTK_STATE_NORMAL] : base[GTK_STATE_NORMAL]);
   p.cell = p.background;
   p.text =
       ReadableOn(p.cell, {Rgb(text[GTK_STATE_NORMAL]), Rgb(fg[GTK_STATE_NORMAL])}, kTextContrast);

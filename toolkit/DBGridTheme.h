@@ -8,9 +8,13 @@
 
 #include "toolkit/DBGridPainter.h"
 
-// `button_face`: the cells have the theme's button colour (clBtnFace)
-// rather than its text-entry background.
-GridPalette GridPaletteOf(const GtkStyle* style, bool button_face);
+// The theme's colour the cells are painted on.
+enum class GridBackground {
+  Entry,       // its text-entry background (clWindow, clDefault)
+  ButtonFace,  // its button colour (clBtnFace)
+};
+
+GridPalette GridPaletteOf(const GtkStyle* style, GridBackground background);
 
 // The style the theme paints the grid's marks with: the widget's own while
 // its text colours are the palette's, otherwise a copy carrying them. Kept

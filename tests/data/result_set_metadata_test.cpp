@@ -46,18 +46,29 @@ TEST(ResultSetMetadataTest, ResultQuestionsDoNotMatch) {
   EXPECT_TRUE(fake.requests.empty());
 }
 
-// Whichever question comes first runs the matching, for all columns, once.
-TEST(ResultSetMetadataTest, FirstTableQuestionMatchesOnce) {
+// Load is the one way in: it runs the matching, for all columns, once; a
+// table question asked before it is refused and matches nothing.
+TEST(ResultSetMetadataTest, LoadMatchesOnceAndTableQuestionsWaitForIt) {
   for (const auto& [name, ask] : kMatchedQuestions) {
     SCOPED_TRACE(name);
     FakeDescriptions fake;
     fake.tables["bauteil"] = Bauteil();
     TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
-    ask(metadata);
+    try {
+      ask(metadata);
+      ADD_FAILURE() << "answered before Load";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Column information is not loaded.");
+    }
+    EXPECT_FALSE(metadata.IsLoaded());
+    EXPECT_TRUE(fake.requests.empty());
+    metadata.Load();
     EXPECT_TRUE(metadata.IsLoaded());
     EXPECT_EQ(fake.requests, std::vector<std::string>{"bauteil"});
+    ask(metadata);
     EXPECT_EQ(metadata.GetTableName(3), "bauteil");
     for (const auto& [other_name, other] : kMatchedQuestions) other(metadata);
+    metadata.Load();  // done already
     EXPECT_EQ(fake.requests.size(), 1u);
   }
 }
@@ -66,6 +77,7 @@ TEST(ResultSetMetadataTest, AnswersFromTheDescription) {
   FakeDescriptions fake;
   fake.tables["bauteil"] = Bauteil();
   TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+  metadata.Load();
   for (int column = 1; column <= 3; ++column) {
     SCOPED_TRACE(column);
     EXPECT_FALSE(metadata.IsReadOnly(column));
@@ -90,6 +102,7 @@ TEST(ResultSetMetadataTest, AutoIncrementColumnIsNullable) {
   fake.tables["bauteil"] = Bauteil();
   fake.tables["k"] = Describe("k", {{"id", "INT", true, 1}});
   TZSQLiteResultSetMetadata parts(BauteilResult(), kPartsQuery, fake.Provider());
+  parts.Load();
   EXPECT_TRUE(parts.IsAutoIncrement(1));
   EXPECT_EQ(parts.GetColumnInfo(1).nullable, ntNoNulls);
   EXPECT_EQ(parts.IsNullable(1), ntNullable);
@@ -99,6 +112,7 @@ TEST(ResultSetMetadataTest, AutoIncrementColumnIsNullable) {
 
   TZSQLiteResultSetMetadata int_key({ResultColumn("id", "INT")}, "SELECT * FROM k",
                                     fake.Provider());
+  int_key.Load();
   EXPECT_FALSE(int_key.IsAutoIncrement(1));
   EXPECT_EQ(int_key.IsNullable(1), ntNoNulls);
 }
@@ -106,6 +120,7 @@ TEST(ResultSetMetadataTest, AutoIncrementColumnIsNullable) {
 TEST(ResultSetMetadataTest, EmptyDescriptionMakesEveryColumnReadOnly) {
   FakeDescriptions fake;  // bauteil unknown: empty description
   TZSQLiteResultSetMetadata metadata(BauteilResult(), kPartsQuery, fake.Provider());
+  metadata.Load();
   for (int column = 1; column <= 3; ++column) {
     EXPECT_TRUE(metadata.IsReadOnly(column));
     EXPECT_FALSE(metadata.IsWritable(column));
@@ -120,6 +135,7 @@ TEST(ResultSetMetadataTest, NoSelectSchemaKeepsTheResultsInformation) {
   fake.tables["bauteil"] = Bauteil();
   TZSQLiteResultSetMetadata metadata(BauteilResult(), "SELECT 1 AS id, 2 AS name, 3 AS note",
                                      fake.Provider());
+  metadata.Load();
   for (int column = 1; column <= 3; ++column) {
     EXPECT_FALSE(metadata.IsReadOnly(column));
     EXPECT_FALSE(metadata.IsWritable(column));
@@ -129,8 +145,8 @@ TEST(ResultSetMetadataTest, NoSelectSchemaKeepsTheResultsInformation) {
   EXPECT_TRUE(fake.requests.empty());
 }
 
-// A failed matching counts as not run: nothing it did stays, and the next
-// question runs it again.
+// A failed matching counts as not run: nothing it did stays, the questions
+// still wait for it, and the next Load runs it again.
 TEST(ResultSetMetadataTest, FailedMatchingIsRetried) {
   FakeDescriptions fake;
   fake.tables["a"] = Describe("a", {{"id", "INTEGER", true, 1}, {"x", ""}});
@@ -141,14 +157,16 @@ TEST(ResultSetMetadataTest, FailedMatchingIsRetried) {
                                     ResultColumn("z", "TEXT")};
   TZSQLiteResultSetMetadata metadata(result, "SELECT a.id, a.x, z FROM a, b", fake.Provider());
 
-  EXPECT_THROW(metadata.IsReadOnly(1), EZSQLException);
+  EXPECT_THROW(metadata.Load(), EZSQLException);
   EXPECT_FALSE(metadata.IsLoaded());
   EXPECT_EQ(metadata.GetColumnType(2), stInteger);
   EXPECT_EQ(metadata.GetColumnInfo(1).table, "");
-  EXPECT_THROW(metadata.IsWritable(2), EZSQLException);
+  EXPECT_THROW(metadata.IsWritable(2), Exception);
+  EXPECT_THROW(metadata.Load(), EZSQLException);
 
   fake.failing.clear();
   fake.tables["b"] = Describe("b", {{"z", "TEXT"}});
+  metadata.Load();
   EXPECT_FALSE(metadata.IsReadOnly(1));
   EXPECT_TRUE(metadata.IsLoaded());
   EXPECT_EQ(metadata.GetColumnType(2), stString);
@@ -165,7 +183,9 @@ TEST(ResultSetMetadataTest, ColumnNumbersCountFromOne) {
   EXPECT_THROW(metadata.IsReadOnly(-1), Exception);
   EXPECT_FALSE(metadata.IsLoaded());  // a bad number runs no matching
   EXPECT_EQ(metadata.GetColumnLabel(3), "note");
+  metadata.Load();
   EXPECT_THROW(metadata.IsWritable(4), Exception);
+  EXPECT_THROW(metadata.IsReadOnly(0), Exception);
 }
 
 }  // namespace

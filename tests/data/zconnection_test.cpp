@@ -11,6 +11,7 @@
 namespace {
 
 using testsupport::ErrorOf;
+using testsupport::MakeDatabase;
 using testsupport::TempDir;
 using testsupport::WorkingDirectory;
 
@@ -154,20 +155,38 @@ TEST(ZConnectionTest, AFailingConnectStatementReportsTheEngineMessage) {
 
 TEST(ZConnectionTest, KeptDescriptionsGoWithTheConnection) {
   TempDir dir;
+  MakeDatabase(dir.file("parts.sq3"), "CREATE TABLE bauteil(id INTEGER)");
   TZConnection connection(nullptr);
   connection.SetProtocol("sqlite-3");
   connection.SetDatabase(dir.file("parts.sq3"));
   connection.Connect();
-  TableColumnRow row;
-  row.column_name = "id";
-  connection.KeepDescription("get-columns:::bauteil:", {row});
-  ASSERT_NE(connection.KeptDescription("get-columns:::bauteil:"), nullptr);
-  EXPECT_EQ(connection.KeptDescription("get-columns:::bauteil:")->at(0).column_name, "id");
+  const TableDescription& read = connection.Describe({"", "", "bauteil", ""});
+  ASSERT_EQ(connection.KeptDescription("get-columns:::bauteil:"), &read);
+  EXPECT_EQ(read.at(0).column_name, "id");
   EXPECT_EQ(connection.KeptDescription("get-columns:::other:"), nullptr);
 
   connection.Disconnect();
   connection.Connect();
   EXPECT_EQ(connection.KeptDescription("get-columns:::bauteil:"), nullptr);
+}
+
+// The engine's functions exist once the library is loaded by a connect, and
+// stay while disconnected; before that the question is refused in words.
+TEST(ZConnectionTest, TheEnginesFunctionsAreThereFromTheFirstConnectOn) {
+  TempDir dir;
+  TZConnection connection(nullptr);
+  connection.SetName("ZConnection1");
+  std::string class_name;
+  EXPECT_EQ(ErrorOf([&] { connection.Api(); }, &class_name),
+            "ZConnection1 : The connection has not connected yet; connect first.");
+  EXPECT_EQ(class_name, "EDatabaseError");
+
+  connection.SetProtocol("sqlite-3");
+  connection.SetDatabase(dir.file("parts.sq3"));
+  connection.Connect();
+  EXPECT_NE(connection.Api().exec, nullptr);
+  connection.Disconnect();
+  EXPECT_NE(connection.Api().exec, nullptr);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class CellContentTest : public ::testing::Test {
       data.FindField("decimal")->SetPrecision(10);
     };
     data.Open();
-    columns.Build(data, false, nullptr);
+    columns.Build(data, ColumnAccess::AsTheField, nullptr);
   }
 
   template <class Fill>

@@ -34,7 +34,7 @@ class GridColumnsTest : public ::testing::Test {
 
 TEST_F(GridColumnsTest, OneColumnPerVisibleFieldWithItsSettings) {
   GridColumns columns;
-  columns.Build(data, false, &measurer);
+  columns.Build(data, ColumnAccess::AsTheField, &measurer);
   ASSERT_EQ(columns.Count(), 4);
   const struct {
     const char* title;
@@ -58,13 +58,13 @@ TEST_F(GridColumnsTest, OneColumnPerVisibleFieldWithItsSettings) {
     EXPECT_EQ(c.width, expected[i].width) << c.title;
   }
   // The grid's own ReadOnly makes every column read-only.
-  columns.Build(data, true, &measurer);
+  columns.Build(data, ColumnAccess::ReadOnly, &measurer);
   for (const GridColumn& c : columns.All()) EXPECT_TRUE(c.read_only) << c.title;
 }
 
 TEST_F(GridColumnsTest, WidthsFollowTheRuleUntilResizedByTheUser) {
   GridColumns columns;
-  columns.Build(data, false, nullptr);  // no surface: c = 8
+  columns.Build(data, ColumnAccess::AsTheField, nullptr);  // no surface: c = 8
   EXPECT_EQ(columns.At(0).width, 80);
   columns.ApplyWidthRule(&measurer);  // a surface now: c = 10
   EXPECT_EQ(columns.At(0).width, 100);
@@ -75,14 +75,14 @@ TEST_F(GridColumnsTest, WidthsFollowTheRuleUntilResizedByTheUser) {
   columns.Resize(2, -5);
   EXPECT_EQ(columns.At(2).width, 1);
   // The next open (Build) follows the rule again.
-  columns.Build(data, false, nullptr);
+  columns.Build(data, ColumnAccess::AsTheField, nullptr);
   EXPECT_FALSE(columns.UserResized());
   EXPECT_EQ(columns.At(2).width, 40);
 }
 
 TEST_F(GridColumnsTest, ScreenOrderAndOffsets) {
   GridColumns columns;
-  columns.Build(data, false, &measurer);  // widths 100 200 50 100
+  columns.Build(data, ColumnAccess::AsTheField, &measurer);  // widths 100 200 50 100
   EXPECT_EQ(columns.TotalWidth(), 450);
   EXPECT_EQ(columns.Left(2), 300);
   EXPECT_EQ(columns.Right(2), 350);

@@ -13,7 +13,7 @@ class GridGeometryTest : public ::testing::Test {
     for (const char* name : {"a", "b", "c"})
       data.AddColumn(name, ftInteger, ValueColumn(StorageKind::Integer));
     data.Open();
-    columns.Build(data, false, nullptr);  // 80 pixels each
+    columns.Build(data, ColumnAccess::AsTheField, nullptr);  // 80 pixels each
     metrics.indicator_width = 12;
     metrics.title_height = 18;
     metrics.row_height = 20;

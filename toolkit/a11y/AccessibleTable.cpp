@@ -27,23 +27,43 @@ namespace {
 // [SECTION] Type and state
 
 // What stands behind the table object: it hears the grid's news while the
-// grid is there, tells readers what changed, and answers its cells'
-// questions.
-struct TableReporter final : GridClient, CellHost {
-  AtkObject* object = nullptr;  // the table object this state belongs to
-  GridWidgetParts* grid = nullptr;
-  CellCache cells;                  // headers and cells handed out
-  std::vector<std::string> titles;  // the column descriptions handed out
+// grid is there, tells readers what changed, and answers its cells' and
+// the table object's questions.
+class TableReporter final : public GridClient, public CellHost {
+ public:
+  explicit TableReporter(AtkObject* object) : object_(object) {}
+  TableReporter(const TableReporter&) = delete;
+  TableReporter& operator=(const TableReporter&) = delete;
+  ~TableReporter();
 
-  // What readers were last told.
-  std::vector<const TField*> order;  // the columns' fields in screen order
-  int rows = 0;
-  int64_t top = 0;
-  int64_t h_offset = 0;
-  bool focused = false;
-  CellKey active;  // the current cell, kNoCell when there is none
-  bool editor_open = false;
+  // Starts from what `grid` shows now, without news about it, and hears its
+  // news from then on.
+  void Attach(GridWidgetParts& grid);
+  // The grid goes away: hears nothing more, drops every cell, and the table
+  // object says it is defunct.
+  void Detach();
 
+  // [Counts, cells and the cache]
+  int ColumnCount() const;
+  int RowCount() const;
+  bool EditorShown() const;
+  // Headers and cells, without the editor.
+  int CellChildren() const;
+  CellKey CurrentCell() const;
+  bool InTable(int row, int column) const;
+  // The cell or header at `key` (a new reference); null outside the table.
+  AtkObject* RefCell(CellKey key);
+  // The description of `column` handed out to readers; null when none.
+  const char* ColumnDescription(int column) const;
+
+  // [For the cells]
+  GridWidgetParts* TableGrid() const override { return grid_; }
+  int TableRows() const override { return RowCount(); }
+  int TableColumns() const override { return ColumnCount(); }
+  AtkObject* RefColumnHeader(int column) override;
+  void ForgetCell(AtkObject* cell) override;
+
+ private:
   // [News] from the grid; each tells readers what they need to hear.
   void ViewChanged() override;
   void CurrentCellChanged() override;
@@ -53,11 +73,31 @@ struct TableReporter final : GridClient, CellHost {
   void EditorChanged() override;
   void ModelChanged();
 
-  GridWidgetParts* TableGrid() const override { return grid; }
-  int TableRows() const override;
-  int TableColumns() const override;
-  AtkObject* RefColumnHeader(int column) override;
-  void ForgetCell(AtkObject* cell) override;
+  // Cuts every cell off the table: readers must ask again.
+  void DropCells() { cells_.Drop(); }
+  std::vector<const TField*> ColumnOrder() const;
+  std::string Title(int column) const;
+  void NotifyCell(CellKey key, AtkStateType type, bool on);
+  void ColumnsChanged(std::vector<const TField*> order);
+  void RowsChanged(int rows);
+  void SyncShape();
+  void SyncScrolling(const GridController& grid);
+  void SyncFocus(const GridController& grid);
+  void Sync();
+
+  AtkObject* const object_;  // the table object this state belongs to
+  GridWidgetParts* grid_ = nullptr;
+  CellCache cells_;                  // headers and cells handed out
+  std::vector<std::string> titles_;  // the column descriptions handed out
+
+  // What readers were last told.
+  std::vector<const TField*> order_;  // the columns' fields in screen order
+  int rows_ = 0;
+  int64_t top_ = 0;
+  int64_t h_offset_ = 0;
+  bool focused_ = false;
+  CellKey active_;  // the current cell, kNoCell when there is none
+  bool editor_open_ = false;
 };
 
 struct PvAccessibleTable {
@@ -92,84 +132,113 @@ GtkWidget* WidgetOf(gpointer table) {
 
 // [SECTION] Counts, cells and the cache
 
-int ColumnCount(const TableReporter& state) {
-  if (state.grid == nullptr || !state.grid->Logic().Showing()) return 0;
-  return state.grid->Logic().Columns().Count();
+TableReporter::~TableReporter() {
+  if (grid_ != nullptr) grid_->Logic().RemoveClient(this);
+  DropCells();
 }
 
-int RowCount(const TableReporter& state) {
-  const int columns = ColumnCount(state);
+int TableReporter::ColumnCount() const {
+  if (grid_ == nullptr || !grid_->Logic().Showing()) return 0;
+  return grid_->Logic().Columns().Count();
+}
+
+int TableReporter::RowCount() const {
+  const int columns = ColumnCount();
   // Child indexes are ints: beyond them the records have no cells.
-  return columns == 0 ? 0 : AccessibleRows(state.grid->Logic().RecordCount(), columns);
+  return columns == 0 ? 0 : AccessibleRows(grid_->Logic().RecordCount(), columns);
 }
 
-bool EditorShown(const TableReporter& state) {
-  return state.grid != nullptr && state.grid->Logic().EditorOpen() &&
-         state.grid->EditorWidget() != nullptr;
+bool TableReporter::EditorShown() const {
+  return grid_ != nullptr && grid_->Logic().EditorOpen() && grid_->EditorWidget() != nullptr;
 }
 
-// Headers and cells, without the editor.
-int CellChildren(const TableReporter& state) {
-  return AccessibleCellChildren(RowCount(state), ColumnCount(state));
+int TableReporter::CellChildren() const {
+  return AccessibleCellChildren(RowCount(), ColumnCount());
 }
 
-CellKey CurrentCell(const TableReporter& state) {
-  if (state.grid == nullptr) return kNoCell;
-  const GridController& grid = state.grid->Logic();
+CellKey TableReporter::CurrentCell() const {
+  if (grid_ == nullptr) return kNoCell;
+  const GridController& grid = grid_->Logic();
   const CellKey key{grid.CurrentRecord(), grid.CurrentColumn()};
-  if (key.record < 0 || key.column < 0 || key.record >= RowCount(state)) return kNoCell;
+  if (key.record < 0 || key.column < 0 || key.record >= RowCount()) return kNoCell;
   return key;
 }
 
-AtkObject* RefCell(AtkObject* table, TableReporter& state, CellKey key) {
-  if (key.column < 0 || key.column >= ColumnCount(state)) return nullptr;
+bool TableReporter::InTable(int row, int column) const {
+  return row >= 0 && column >= 0 && row < RowCount() && column < ColumnCount();
+}
+
+AtkObject* TableReporter::RefCell(CellKey key) {
+  if (key.column < 0 || key.column >= ColumnCount()) return nullptr;
   if (key.record == kHeaderRecord) {
-    AtkObject* header = state.cells.Header(key.column);
+    AtkObject* header = cells_.Header(key.column);
     if (header == nullptr)
-      header = state.cells.KeepHeader(key.column, GObjectPtr<AtkObject>(GridCellAccessibleNew(
-                                                      table, state, key.record, key.column)));
+      header = cells_.KeepHeader(key.column, GObjectPtr<AtkObject>(GridCellAccessibleNew(
+                                                 object_, *this, key.record, key.column)));
     return ATK_OBJECT(g_object_ref(header));
   }
-  if (key.record < 0 || key.record >= RowCount(state)) return nullptr;
-  GObjectPtr<AtkObject> cell = TakeReference(state.cells.Find(key));
+  if (key.record < 0 || key.record >= RowCount()) return nullptr;
+  GObjectPtr<AtkObject> cell = TakeReference(cells_.Find(key));
   if (cell == nullptr) {
-    cell.reset(GridCellAccessibleNew(table, state, key.record, key.column));
-    state.cells.Add(key, cell.get());
+    cell.reset(GridCellAccessibleNew(object_, *this, key.record, key.column));
+    cells_.Add(key, cell.get());
   }
-  state.cells.Remember(cell.get());
+  cells_.Remember(cell.get());
   return cell.release();
 }
 
-// Cuts every cell off the table: readers must ask again.
-void DropCells(TableReporter& state) {
-  state.cells.Drop();
+const char* TableReporter::ColumnDescription(int column) const {
+  if (column < 0 || column >= ColumnCount() || static_cast<size_t>(column) >= titles_.size())
+    return nullptr;
+  return titles_[column].c_str();
 }
 
-std::vector<const TField*> ColumnOrder(const TableReporter& state) {
+std::vector<const TField*> TableReporter::ColumnOrder() const {
   std::vector<const TField*> order;
-  if (ColumnCount(state) == 0) return order;
-  for (const GridColumn& column : state.grid->Logic().Columns().All())
-    order.push_back(column.field);
+  if (ColumnCount() == 0) return order;
+  for (const GridColumn& column : grid_->Logic().Columns().All()) order.push_back(column.field);
   return order;
 }
 
-std::string Title(const TableReporter& state, int column) {
-  const std::string& title = state.grid->Logic().Columns().At(column).title;
+std::string TableReporter::Title(int column) const {
+  const std::string& title = grid_->Logic().Columns().At(column).title;
   return DrawableText(title, title.size());
+}
+
+void TableReporter::Attach(GridWidgetParts& grid) {
+  grid_ = &grid;
+  order_ = ColumnOrder();
+  rows_ = RowCount();
+  for (int c = 0; c < ColumnCount(); ++c) titles_.push_back(Title(c));
+  top_ = grid.Logic().TopRecord();
+  h_offset_ = grid.Logic().HOffset();
+  focused_ = grid.Logic().Focused();
+  active_ = CurrentCell();
+  editor_open_ = EditorShown();
+  grid.Logic().AddClient(this);
+}
+
+void TableReporter::Detach() {
+  if (grid_ == nullptr) return;
+  grid_->Logic().RemoveClient(this);
+  grid_ = nullptr;
+  gtk_accessible_set_widget(GTK_ACCESSIBLE(object_), nullptr);
+  DropCells();
+  order_.clear();
+  titles_.clear();
+  rows_ = 0;
+  active_ = kNoCell;
+  atk_object_notify_state_change(object_, ATK_STATE_DEFUNCT, TRUE);
 }
 
 // [SECTION] AtkObject
 
 void pv_accessible_table_init(PvAccessibleTable* self) {
-  self->state = new TableReporter();
-  self->state->object = ATK_OBJECT(self);
+  self->state = new TableReporter(ATK_OBJECT(self));
 }
 
 void Finalize(GObject* object) {
-  TableReporter* state = reinterpret_cast<PvAccessibleTable*>(object)->state;
-  if (state->grid != nullptr) state->grid->Logic().RemoveClient(state);
-  DropCells(*state);
-  delete state;
+  delete reinterpret_cast<PvAccessibleTable*>(object)->state;
   G_OBJECT_CLASS(pv_accessible_table_parent_class)->finalize(object);
 }
 
@@ -192,18 +261,19 @@ gint GetIndexInParent(AtkObject* object) {
 
 gint GetNChildren(AtkObject* object) {
   const TableReporter& state = StateOf(object);
-  return GuardedAnswer(state.grid, 0, [&](GridWidgetParts&) {
-    return CellChildren(state) + (EditorShown(state) ? 1 : 0);
+  return GuardedAnswer(state.TableGrid(), 0, [&](GridWidgetParts&) {
+    return state.CellChildren() + (state.EditorShown() ? 1 : 0);
   });
 }
 
 AtkObject* RefChild(AtkObject* object, gint index) {
   TableReporter& state = StateOf(object);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
-    const AccessibleCellPlace place = AccessibleCellAt(index, RowCount(state), ColumnCount(state));
-    if (place.column >= 0) return RefCell(object, state, {place.row, place.column});
-    if (index == CellChildren(state) && EditorShown(state))
-      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
+  return GuardedAnswer(state.TableGrid(), static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
+    const AccessibleCellPlace place =
+        AccessibleCellAt(index, state.RowCount(), state.ColumnCount());
+    if (place.column >= 0) return state.RefCell({place.row, place.column});
+    if (index == state.CellChildren() && state.EditorShown())
+      return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.TableGrid()->EditorWidget())));
     return static_cast<AtkObject*>(nullptr);
   });
 }
@@ -212,7 +282,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* states = atk_state_set_new();
   const TableReporter& state = StateOf(object);
   GtkWidget* widget = WidgetOf(object);
-  if (state.grid == nullptr || widget == nullptr) {
+  if (state.TableGrid() == nullptr || widget == nullptr) {
     atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
     return states;
   }
@@ -225,7 +295,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
     if (gtk_widget_get_mapped(widget)) atk_state_set_add_state(states, ATK_STATE_SHOWING);
   }
-  if (state.grid->Logic().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  if (state.TableGrid()->Logic().Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   // Readers must not walk the children: there may be millions.
   atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
   return states;
@@ -247,7 +317,7 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
                 AtkCoordType coords) {
   AtkObject* object = ATK_OBJECT(component);
   const AccessibleRect rect =
-      GuardedAnswer(StateOf(object).grid, AccessibleRect{}, [&](GridWidgetParts&) {
+      GuardedAnswer(StateOf(object).TableGrid(), AccessibleRect{}, [&](GridWidgetParts&) {
         return WidgetExtents(WidgetOf(object), atk_object_get_parent(object), coords);
       });
   PutExtents(rect, x, y, width, height);
@@ -256,34 +326,35 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
 AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
   AtkObject* object = ATK_OBJECT(component);
   TableReporter& state = StateOf(object);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts& widget) {
-    const GridController& grid = widget.Logic();
-    AtkObject* none = nullptr;
-    GtkWidget* area = state.grid->CellWidget();
-    int ax = 0;
-    int ay = 0;
-    if (!PointInWidgetWindow(area, atk_object_get_parent(object), x, y, coords, &ax, &ay))
-      return none;
-    if (EditorShown(state)) {
-      GtkAllocation editor;
-      gtk_widget_get_allocation(state.grid->EditorWidget(), &editor);
-      if (ax >= editor.x && ax < editor.x + editor.width && ay >= editor.y &&
-          ay < editor.y + editor.height)
-        return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(state.grid->EditorWidget())));
-    }
-    const GridHit hit = grid.Geometry().HitTest(ax, ay);
-    if (hit.area == GridArea::Title) return RefCell(object, state, {kHeaderRecord, hit.column});
-    if (hit.area == GridArea::Cell && grid.RecordAtRow(hit.row) >= 0)
-      return RefCell(object, state, {grid.RecordAtRow(hit.row), hit.column});
-    return none;
-  });
+  return GuardedAnswer(
+      state.TableGrid(), static_cast<AtkObject*>(nullptr), [&](GridWidgetParts& parts) {
+        const GridController& grid = parts.Logic();
+        AtkObject* none = nullptr;
+        GtkWidget* area = parts.CellWidget();
+        int ax = 0;
+        int ay = 0;
+        if (!PointInWidgetWindow(area, atk_object_get_parent(object), x, y, coords, &ax, &ay))
+          return none;
+        if (state.EditorShown()) {
+          GtkAllocation editor;
+          gtk_widget_get_allocation(parts.EditorWidget(), &editor);
+          if (ax >= editor.x && ax < editor.x + editor.width && ay >= editor.y &&
+              ay < editor.y + editor.height)
+            return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(parts.EditorWidget())));
+        }
+        const GridHit hit = grid.Geometry().HitTest(ax, ay);
+        if (hit.area == GridArea::Title) return state.RefCell({kHeaderRecord, hit.column});
+        if (hit.area == GridArea::Cell && grid.RecordAtRow(hit.row) >= 0)
+          return state.RefCell({grid.RecordAtRow(hit.row), hit.column});
+        return none;
+      });
 }
 
 gboolean GrabFocus(AtkComponent* component) {
   const TableReporter& state = StateOf(component);
-  return GuardedAnswer(state.grid, FALSE, [&](GridWidgetParts&) -> gboolean {
-    if (!state.grid->Control().CanFocus()) return FALSE;
-    state.grid->Control().SetFocus();
+  return GuardedAnswer(state.TableGrid(), FALSE, [&](GridWidgetParts&) -> gboolean {
+    if (!state.TableGrid()->Control().CanFocus()) return FALSE;
+    state.TableGrid()->Control().SetFocus();
     return TRUE;
   });
 }
@@ -301,59 +372,49 @@ void ComponentInit(AtkComponentIface* iface) {
 
 // [SECTION] AtkTable
 
-bool InTable(const TableReporter& state, gint row, gint column) {
-  return row >= 0 && column >= 0 && row < RowCount(state) && column < ColumnCount(state);
-}
-
 AtkObject* RefAt(AtkTable* table, gint row, gint column) {
-  AtkObject* object = ATK_OBJECT(table);
   TableReporter& state = StateOf(table);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
-    return InTable(state, row, column) ? RefCell(object, state, {row, column}) : nullptr;
+  return GuardedAnswer(state.TableGrid(), static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
+    return state.InTable(row, column) ? state.RefCell({row, column}) : nullptr;
   });
 }
 
 gint GetIndexAt(AtkTable* table, gint row, gint column) {
   const TableReporter& state = StateOf(table);
   if (row < 0) return -1;  // headers are not asked for by row
-  return AccessibleChildIndex(row, column, RowCount(state), ColumnCount(state));
+  return AccessibleChildIndex(row, column, state.RowCount(), state.ColumnCount());
 }
 
 gint GetColumnAtIndex(AtkTable* table, gint index) {
   const TableReporter& state = StateOf(table);
-  return AccessibleCellAt(index, RowCount(state), ColumnCount(state)).column;
+  return AccessibleCellAt(index, state.RowCount(), state.ColumnCount()).column;
 }
 
 gint GetRowAtIndex(AtkTable* table, gint index) {
   const TableReporter& state = StateOf(table);
-  return AccessibleCellAt(index, RowCount(state), ColumnCount(state)).row;  // -1 for headers
+  return AccessibleCellAt(index, state.RowCount(), state.ColumnCount()).row;  // -1 for headers
 }
 
 gint GetNColumns(AtkTable* table) {
-  return ColumnCount(StateOf(table));
+  return StateOf(table).ColumnCount();
 }
 
 gint GetNRows(AtkTable* table) {
-  return RowCount(StateOf(table));
+  return StateOf(table).RowCount();
 }
 
 gint GetExtentAt(AtkTable* table, gint row, gint column) {
-  return InTable(StateOf(table), row, column) ? 1 : 0;
+  return StateOf(table).InTable(row, column) ? 1 : 0;
 }
 
 const gchar* GetColumnDescription(AtkTable* table, gint column) {
-  const TableReporter& state = StateOf(table);
-  if (column < 0 || column >= ColumnCount(state) ||
-      static_cast<size_t>(column) >= state.titles.size())
-    return nullptr;
-  return state.titles[column].c_str();
+  return StateOf(table).ColumnDescription(column);
 }
 
 AtkObject* GetColumnHeader(AtkTable* table, gint column) {
-  AtkObject* object = ATK_OBJECT(table);
   TableReporter& state = StateOf(table);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
-    AtkObject* header = RefCell(object, state, {kHeaderRecord, column});
+  return GuardedAnswer(state.TableGrid(), static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
+    AtkObject* header = state.RefCell({kHeaderRecord, column});
     // The table keeps its headers; the caller gets no reference.
     if (header != nullptr) g_object_unref(header);
     return header;
@@ -361,7 +422,7 @@ AtkObject* GetColumnHeader(AtkTable* table, gint column) {
 }
 
 gboolean IsSelected(AtkTable* table, gint row, gint column) {
-  const CellKey current = CurrentCell(StateOf(table));
+  const CellKey current = StateOf(table).CurrentCell();
   return current != kNoCell && current == CellKey{row, column};
 }
 
@@ -402,24 +463,23 @@ void TableInit(AtkTableIface* iface) {
 // [SECTION] AtkSelection
 
 gint GetSelectionCount(AtkSelection* selection) {
-  return CurrentCell(StateOf(selection)) != kNoCell ? 1 : 0;
+  return StateOf(selection).CurrentCell() != kNoCell ? 1 : 0;
 }
 
 AtkObject* RefSelection(AtkSelection* selection, gint index) {
-  AtkObject* object = ATK_OBJECT(selection);
   TableReporter& state = StateOf(selection);
-  return GuardedAnswer(state.grid, static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
-    const CellKey current = CurrentCell(state);
-    return index == 0 && current != kNoCell ? RefCell(object, state, current) : nullptr;
+  return GuardedAnswer(state.TableGrid(), static_cast<AtkObject*>(nullptr), [&](GridWidgetParts&) {
+    const CellKey current = state.CurrentCell();
+    return index == 0 && current != kNoCell ? state.RefCell(current) : nullptr;
   });
 }
 
 gboolean IsChildSelected(AtkSelection* selection, gint index) {
   const TableReporter& state = StateOf(selection);
-  const CellKey current = CurrentCell(state);
+  const CellKey current = state.CurrentCell();
   if (current == kNoCell) return FALSE;
-  return index ==
-         AccessibleChildIndex(current.record, current.column, RowCount(state), ColumnCount(state));
+  return index == AccessibleChildIndex(current.record, current.column, state.RowCount(),
+                                       state.ColumnCount());
 }
 
 gboolean RefuseChild(AtkSelection*, gint) {
@@ -442,142 +502,134 @@ void SelectionInit(AtkSelectionIface* iface) {
 
 // [SECTION] News
 
-void NotifyCell(TableReporter& state, CellKey key, AtkStateType type, bool on) {
-  if (AtkObject* cell = state.cells.Find(key)) atk_object_notify_state_change(cell, type, on);
+void TableReporter::NotifyCell(CellKey key, AtkStateType type, bool on) {
+  if (AtkObject* cell = cells_.Find(key)) atk_object_notify_state_change(cell, type, on);
 }
 
 // The columns now show other fields, or the same ones in another order:
 // readers drop every cell.
-void ColumnsChanged(AtkObject* table, TableReporter& state, std::vector<const TField*> order) {
-  const int rows = RowCount(state);
-  const int old_rows = state.rows;
-  const int old_columns = static_cast<int>(state.order.size());
-  const bool moved = order.size() == state.order.size() && !order.empty() &&
-                     std::is_permutation(order.begin(), order.end(), state.order.begin());
-  state.order = std::move(order);
-  state.rows = rows;
-  state.titles.clear();
-  for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
-  DropCells(state);
+void TableReporter::ColumnsChanged(std::vector<const TField*> order) {
+  const int rows = RowCount();
+  const int old_rows = rows_;
+  const int old_columns = static_cast<int>(order_.size());
+  const bool moved = order.size() == order_.size() && !order.empty() &&
+                     std::is_permutation(order.begin(), order.end(), order_.begin());
+  order_ = std::move(order);
+  rows_ = rows;
+  titles_.clear();
+  for (int c = 0; c < ColumnCount(); ++c) titles_.push_back(Title(c));
+  DropCells();
   if (moved) {
-    g_signal_emit_by_name(table, "column-reordered");
+    g_signal_emit_by_name(object_, "column-reordered");
   } else {
-    if (old_rows > 0) g_signal_emit_by_name(table, "row-deleted", 0, old_rows);
-    if (old_columns > 0) g_signal_emit_by_name(table, "column-deleted", 0, old_columns);
-    const int columns = static_cast<int>(state.order.size());
-    if (columns > 0) g_signal_emit_by_name(table, "column-inserted", 0, columns);
-    if (rows > 0) g_signal_emit_by_name(table, "row-inserted", 0, rows);
+    if (old_rows > 0) g_signal_emit_by_name(object_, "row-deleted", 0, old_rows);
+    if (old_columns > 0) g_signal_emit_by_name(object_, "column-deleted", 0, old_columns);
+    const int columns = static_cast<int>(order_.size());
+    if (columns > 0) g_signal_emit_by_name(object_, "column-inserted", 0, columns);
+    if (rows > 0) g_signal_emit_by_name(object_, "row-inserted", 0, rows);
   }
 }
 
 // Records came or went under the same columns.
-void RowsChanged(AtkObject* table, TableReporter& state, int rows) {
-  const int old_rows = state.rows;
-  state.rows = rows;
+void TableReporter::RowsChanged(int rows) {
+  const int old_rows = rows_;
+  rows_ = rows;
   if (rows > old_rows) {
-    g_signal_emit_by_name(table, "row-inserted", old_rows, rows - old_rows);
+    g_signal_emit_by_name(object_, "row-inserted", old_rows, rows - old_rows);
   } else {
-    DropCells(state);
-    g_signal_emit_by_name(table, "row-deleted", rows, old_rows - rows);
+    DropCells();
+    g_signal_emit_by_name(object_, "row-deleted", rows, old_rows - rows);
   }
 }
 
-void SyncShape(AtkObject* table, TableReporter& state) {
-  std::vector<const TField*> order = ColumnOrder(state);
-  if (order != state.order)
-    ColumnsChanged(table, state, std::move(order));
-  else if (const int rows = RowCount(state); rows != state.rows)
-    RowsChanged(table, state, rows);
+void TableReporter::SyncShape() {
+  std::vector<const TField*> order = ColumnOrder();
+  if (order != order_)
+    ColumnsChanged(std::move(order));
+  else if (const int rows = RowCount(); rows != rows_)
+    RowsChanged(rows);
 }
 
-void SyncScrolling(AtkObject* table, TableReporter& state, const GridController& grid) {
-  if (grid.TopRecord() == state.top && grid.HOffset() == state.h_offset) return;
-  state.top = grid.TopRecord();
-  state.h_offset = grid.HOffset();
-  g_signal_emit_by_name(table, "visible-data-changed");
+void TableReporter::SyncScrolling(const GridController& grid) {
+  if (grid.TopRecord() == top_ && grid.HOffset() == h_offset_) return;
+  top_ = grid.TopRecord();
+  h_offset_ = grid.HOffset();
+  g_signal_emit_by_name(object_, "visible-data-changed");
 }
 
-void SyncFocus(AtkObject* table, TableReporter& state, const GridController& grid) {
-  if (grid.Focused() == state.focused) return;
-  state.focused = grid.Focused();
-  atk_object_notify_state_change(table, ATK_STATE_FOCUSED, state.focused);
-  NotifyCell(state, state.active, ATK_STATE_FOCUSED, state.focused);
-  if (!state.focused) g_signal_emit_by_name(table, "focus-event", FALSE);
+void TableReporter::SyncFocus(const GridController& grid) {
+  if (grid.Focused() == focused_) return;
+  focused_ = grid.Focused();
+  atk_object_notify_state_change(object_, ATK_STATE_FOCUSED, focused_);
+  NotifyCell(active_, ATK_STATE_FOCUSED, focused_);
+  if (!focused_) g_signal_emit_by_name(object_, "focus-event", FALSE);
 }
 
 // Compares the grid with what readers were last told and tells them the
 // difference: columns and rows, scrolling, focus.
-void Sync(AtkObject* table, TableReporter& state) {
-  if (state.grid == nullptr) return;
-  const GridController& grid = state.grid->Logic();
-  SyncShape(table, state);
-  SyncScrolling(table, state, grid);
-  SyncFocus(table, state, grid);
+void TableReporter::Sync() {
+  if (grid_ == nullptr) return;
+  const GridController& grid = grid_->Logic();
+  SyncShape();
+  SyncScrolling(grid);
+  SyncFocus(grid);
 }
 
 void TableReporter::ViewChanged() {
-  Sync(object, *this);
+  Sync();
 }
 
 void TableReporter::CurrentCellChanged() {
-  Sync(object, *this);
-  const CellKey current = CurrentCell(*this);
-  if (current == active) return;
-  NotifyCell(*this, active, ATK_STATE_SELECTED, false);
-  if (focused) NotifyCell(*this, active, ATK_STATE_FOCUSED, false);
-  active = current;
+  Sync();
+  const CellKey current = CurrentCell();
+  if (current == active_) return;
+  NotifyCell(active_, ATK_STATE_SELECTED, false);
+  if (focused_) NotifyCell(active_, ATK_STATE_FOCUSED, false);
+  active_ = current;
   if (current != kNoCell) {
-    const GObjectPtr<AtkObject> cell(RefCell(object, *this, current));
+    const GObjectPtr<AtkObject> cell(RefCell(current));
     atk_object_notify_state_change(cell.get(), ATK_STATE_SELECTED, TRUE);
-    if (focused) atk_object_notify_state_change(cell.get(), ATK_STATE_FOCUSED, TRUE);
-    g_signal_emit_by_name(object, "active-descendant-changed", cell.get());
+    if (focused_) atk_object_notify_state_change(cell.get(), ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(object_, "active-descendant-changed", cell.get());
   }
-  g_signal_emit_by_name(object, "selection-changed");
+  g_signal_emit_by_name(object_, "selection-changed");
 }
 
 // The data set opened or closed.
 void TableReporter::ModelChanged() {
-  Sync(object, *this);
-  g_signal_emit_by_name(object, "model-changed");
+  Sync();
+  g_signal_emit_by_name(object_, "model-changed");
 }
 
 void TableReporter::FocusGained() {
-  Sync(object, *this);
-  g_signal_emit_by_name(object, "focus-event", TRUE);
+  Sync();
+  g_signal_emit_by_name(object_, "focus-event", TRUE);
 }
 
 void TableReporter::EditorChanged() {
-  Sync(object, *this);
-  GtkWidget* editor = grid != nullptr ? grid->EditorWidget() : nullptr;
+  Sync();
+  GtkWidget* editor = grid_ != nullptr ? grid_->EditorWidget() : nullptr;
   if (editor == nullptr) return;
   AtkObject* entry = gtk_widget_get_accessible(editor);
-  const bool open = EditorShown(*this);
+  const bool open = EditorShown();
   // The editor shows the current cell's text; its column names it.
-  const int column = grid->Logic().CurrentColumn();
-  if (open && column >= 0 && column < ColumnCount(*this))
-    atk_object_set_name(entry, Title(*this, column).c_str());
-  if (open == editor_open) return;
-  editor_open = open;
-  g_signal_emit_by_name(object, open ? "children-changed::add" : "children-changed::remove",
-                        CellChildren(*this), entry);
+  const int column = grid_->Logic().CurrentColumn();
+  if (open && column >= 0 && column < ColumnCount())
+    atk_object_set_name(entry, Title(column).c_str());
+  if (open == editor_open_) return;
+  editor_open_ = open;
+  g_signal_emit_by_name(object_, open ? "children-changed::add" : "children-changed::remove",
+                        CellChildren(), entry);
 }
 
 // [SECTION] For the cells
 
-int TableReporter::TableRows() const {
-  return RowCount(*this);
-}
-
-int TableReporter::TableColumns() const {
-  return ColumnCount(*this);
-}
-
 AtkObject* TableReporter::RefColumnHeader(int column) {
-  return RefCell(object, *this, {kHeaderRecord, column});
+  return RefCell({kHeaderRecord, column});
 }
 
 void TableReporter::ForgetCell(AtkObject* cell) {
-  cells.Forget({GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)}, cell);
+  cells_.Forget({GridCellAccessibleRecord(cell), GridCellAccessibleColumn(cell)}, cell);
 }
 
 }  // namespace
@@ -587,32 +639,10 @@ AtkObject* AccessibleTableNew(GridWidgetParts& grid, GtkWidget* widget) {
   gtk_accessible_set_widget(GTK_ACCESSIBLE(table), widget);
   table->role = ATK_ROLE_TABLE;
   table->layer = ATK_LAYER_WIDGET;
-  TableReporter& state = StateOf(table);
-  state.grid = &grid;
-  // Start from what the grid shows now, without news about it.
-  state.order = ColumnOrder(state);
-  state.rows = RowCount(state);
-  for (int c = 0; c < ColumnCount(state); ++c) state.titles.push_back(Title(state, c));
-  state.top = grid.Logic().TopRecord();
-  state.h_offset = grid.Logic().HOffset();
-  state.focused = grid.Logic().Focused();
-  state.active = CurrentCell(state);
-  state.editor_open = EditorShown(state);
-  grid.Logic().AddClient(&state);
+  StateOf(table).Attach(grid);
   return table;
 }
 
 void AccessibleTableDetach(AtkObject* table) {
-  if (!IsTable(table)) return;
-  TableReporter& state = StateOf(table);
-  if (state.grid == nullptr) return;
-  state.grid->Logic().RemoveClient(&state);
-  state.grid = nullptr;
-  gtk_accessible_set_widget(GTK_ACCESSIBLE(table), nullptr);
-  DropCells(state);
-  state.order.clear();
-  state.titles.clear();
-  state.rows = 0;
-  state.active = kNoCell;
-  atk_object_notify_state_change(table, ATK_STATE_DEFUNCT, TRUE);
+  if (IsTable(table)) StateOf(table).Detach();
 }
