@@ -1,6 +1,7 @@
 // The driver's column kinds, and what each one means, in one table: the
-// field kind it gives, how its values are stored and read, its field size
-// and what it adds to the width of a row.
+// field kind it gives (which says how its values are held, kFieldTypes), how
+// its values are read, its field size and what it adds to the width of a
+// row.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,6 @@
 #include <iterator>
 
 #include "dataset/FieldType.h"
-#include "dataset/StorageKind.h"
 
 enum TZSQLType {
   stUnknown,
@@ -47,7 +47,6 @@ struct ColumnKindFacts {
   TZSQLType kind;
   const char* name;
   TFieldType field_type;
-  StorageKind storage;
   ValueReading reading;
   // Field size in bytes from the declared size p: size_per_p * p + size_extra.
   int size_per_p;
@@ -61,22 +60,22 @@ struct ColumnKindFacts {
 // One line per kind, in the order of TZSQLType.
 // clang-format off
 inline constexpr ColumnKindFacts kColumnKinds[] = {
-//  kind            name              field        storage                reading                    size p+   row  +size
-  {stUnknown,      "stUnknown",      ftUnknown,   StorageKind::Text,     ValueReading::Plain,       0, 0,     0, false},
-  {stBoolean,      "stBoolean",      ftBoolean,   StorageKind::Boolean,  ValueReading::Boolean,     0, 0,     2, false},
-  {stByte,         "stByte",         ftSmallint,  StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     1, false},
-  {stShort,        "stShort",        ftSmallint,  StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     2, false},
-  {stInteger,      "stInteger",      ftInteger,   StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     4, false},
-  {stLong,         "stLong",         ftLargeint,  StorageKind::Integer,  ValueReading::WholeNumber, 0, 0,     8, false},
-  {stDouble,       "stDouble",       ftFloat,     StorageKind::Float,    ValueReading::Float,       0, 0,     8, false},
-  {stBigDecimal,   "stBigDecimal",   ftFloat,     StorageKind::Float,    ValueReading::Float,       0, 0,    10, false},
-  {stString,       "stString",       ftString,    StorageKind::Text,     ValueReading::String,      3, 3,     1, true},
-  {stBytes,        "stBytes",        ftBytes,     StorageKind::Text,     ValueReading::Bytes,       1, 0,     2, true},
-  {stDate,         "stDate",         ftDate,      StorageKind::DateTime, ValueReading::Date,        0, 0,     8, false},
-  {stTime,         "stTime",         ftTime,      StorageKind::DateTime, ValueReading::Time,        0, 0,     8, false},
-  {stTimestamp,    "stTimestamp",    ftDateTime,  StorageKind::DateTime, ValueReading::Timestamp,   0, 0,     8, false},
-  {stAsciiStream,  "stAsciiStream",  ftMemo,      StorageKind::Text,     ValueReading::Plain,       0, 0,     8, false},
-  {stBinaryStream, "stBinaryStream", ftBlob,      StorageKind::Text,     ValueReading::Bytes,       0, 0,     8, false},
+//  kind            name              field        reading                    size p+   row  +size
+  {stUnknown,      "stUnknown",      ftUnknown,   ValueReading::Plain,       0, 0,     0, false},
+  {stBoolean,      "stBoolean",      ftBoolean,   ValueReading::Boolean,     0, 0,     2, false},
+  {stByte,         "stByte",         ftSmallint,  ValueReading::WholeNumber, 0, 0,     1, false},
+  {stShort,        "stShort",        ftSmallint,  ValueReading::WholeNumber, 0, 0,     2, false},
+  {stInteger,      "stInteger",      ftInteger,   ValueReading::WholeNumber, 0, 0,     4, false},
+  {stLong,         "stLong",         ftLargeint,  ValueReading::WholeNumber, 0, 0,     8, false},
+  {stDouble,       "stDouble",       ftFloat,     ValueReading::Float,       0, 0,     8, false},
+  {stBigDecimal,   "stBigDecimal",   ftFloat,     ValueReading::Float,       0, 0,    10, false},
+  {stString,       "stString",       ftString,    ValueReading::String,      3, 3,     1, true},
+  {stBytes,        "stBytes",        ftBytes,     ValueReading::Bytes,       1, 0,     2, true},
+  {stDate,         "stDate",         ftDate,      ValueReading::Date,        0, 0,     8, false},
+  {stTime,         "stTime",         ftTime,      ValueReading::Time,        0, 0,     8, false},
+  {stTimestamp,    "stTimestamp",    ftDateTime,  ValueReading::Timestamp,   0, 0,     8, false},
+  {stAsciiStream,  "stAsciiStream",  ftMemo,      ValueReading::Plain,       0, 0,     8, false},
+  {stBinaryStream, "stBinaryStream", ftBlob,      ValueReading::Bytes,       0, 0,     8, false},
 };
 // clang-format on
 

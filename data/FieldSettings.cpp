@@ -40,5 +40,5 @@ void CheckFieldSize(TFieldType type, int64_t size) {
 }
 
 StorageKind StorageKindOf(TZSQLType kind) {
-  return FactsOf(kind).storage;
+  return StorageOf(FieldTypeOf(kind));
 }

@@ -23,36 +23,63 @@ int ReadSizeNumber(std::string_view text) {
   return value;
 }
 
-bool StartsWith(std::string_view name, std::string_view prefix) {
-  return name.substr(0, prefix.size()) == prefix;
+// How a rule of the kind table tests the type name before "(".
+enum class NameTest {
+  Is,          // the whole name is the text
+  StartsWith,  // the name begins with the text
+  Contains,    // the text stands anywhere in the name
+};
+
+struct TypeNameRule {
+  NameTest test;
+  std::string_view text;
+  TZSQLType kind;
+};
+
+// The ordered kind table: the first rule that matches decides; a name that
+// no rule matches is a string.
+constexpr TypeNameRule kTypeNameRules[] = {
+    {NameTest::StartsWith, "BOOL", stBoolean},
+    {NameTest::Is, "TINYINT", stByte},
+    {NameTest::Is, "SMALLINT", stShort},
+    {NameTest::Is, "MEDIUMINT", stInteger},
+    {NameTest::StartsWith, "INT", stInteger},
+    {NameTest::Is, "BIGINT", stLong},
+    {NameTest::StartsWith, "REAL", stDouble},
+    {NameTest::StartsWith, "FLOAT", stDouble},
+    {NameTest::Is, "NUMERIC", stDouble},
+    {NameTest::Is, "DECIMAL", stDouble},
+    {NameTest::Is, "NUMBER", stDouble},
+    {NameTest::StartsWith, "DOUB", stDouble},
+    {NameTest::Is, "MONEY", stBigDecimal},
+    {NameTest::StartsWith, "CHAR", stString},
+    {NameTest::Is, "VARCHAR", stString},
+    {NameTest::Is, "VARBINARY", stBytes},
+    {NameTest::Is, "BINARY", stBytes},
+    {NameTest::Is, "DATE", stDate},
+    {NameTest::Is, "TIME", stTime},
+    {NameTest::Is, "TIMESTAMP", stTimestamp},
+    {NameTest::Is, "DATETIME", stTimestamp},
+    {NameTest::Contains, "BLOB", stBinaryStream},
+    {NameTest::Contains, "CLOB", stAsciiStream},
+    {NameTest::Contains, "TEXT", stAsciiStream},
+};
+
+bool Matches(const TypeNameRule& rule, std::string_view name) {
+  switch (rule.test) {
+    case NameTest::Is:
+      return name == rule.text;
+    case NameTest::StartsWith:
+      return name.substr(0, rule.text.size()) == rule.text;
+    case NameTest::Contains:
+      return name.find(rule.text) != std::string_view::npos;
+  }
+  return false;
 }
 
-bool Contains(std::string_view name, std::string_view part) {
-  return name.find(part) != std::string_view::npos;
-}
-
-// The ordered kind table; the first test that matches decides.
 TZSQLType KindOfTypeName(std::string_view name) {
-  if (StartsWith(name, "BOOL")) return stBoolean;
-  if (name == "TINYINT") return stByte;
-  if (name == "SMALLINT") return stShort;
-  if (name == "MEDIUMINT") return stInteger;
-  if (StartsWith(name, "INT")) return stInteger;
-  if (name == "BIGINT") return stLong;
-  if (StartsWith(name, "REAL")) return stDouble;
-  if (StartsWith(name, "FLOAT")) return stDouble;
-  if (name == "NUMERIC" || name == "DECIMAL" || name == "NUMBER") return stDouble;
-  if (StartsWith(name, "DOUB")) return stDouble;
-  if (name == "MONEY") return stBigDecimal;
-  if (StartsWith(name, "CHAR")) return stString;
-  if (name == "VARCHAR") return stString;
-  if (name == "VARBINARY" || name == "BINARY") return stBytes;
-  if (name == "DATE") return stDate;
-  if (name == "TIME") return stTime;
-  if (name == "TIMESTAMP" || name == "DATETIME") return stTimestamp;
-  if (Contains(name, "BLOB")) return stBinaryStream;
-  if (Contains(name, "CLOB")) return stAsciiStream;
-  if (Contains(name, "TEXT")) return stAsciiStream;
+  for (const TypeNameRule& rule : kTypeNameRules)
+    if (Matches(rule, name)) return rule.kind;
   return stString;
 }
 

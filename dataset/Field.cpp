@@ -12,19 +12,10 @@
 
 namespace {
 
-// The field classes whose names form the placeholders of object values.
-constexpr std::string_view kMemoFieldClass = "TMemoField";
-constexpr std::string_view kBlobFieldClass = "TBlobField";
-
-// "(MEMO)" from "TMemoField": the class name without its first letter and
-// without the trailing "Field", in parentheses, upper-cased for a value and
-// lower-cased for NULL.
-std::string Placeholder(std::string_view field_class, bool null) {
-  std::string_view kind = field_class.substr(1);
-  constexpr std::string_view kSuffix = "Field";
-  if (kind.ends_with(kSuffix)) kind.remove_suffix(kSuffix.size());
+// "(MEMO)" for a value, "(memo)" for null: the kind's word in parentheses.
+std::string Placeholder(std::string_view word, bool null) {
   std::string text = "(";
-  for (char c : kind) text.push_back(null ? AsciiLower(c) : AsciiUpper(c));
+  for (char c : word) text.push_back(null ? AsciiLower(c) : AsciiUpper(c));
   text.push_back(')');
   return text;
 }
@@ -66,18 +57,12 @@ const std::string& TField::DisplayLabel() const {
 
 int TField::DisplayWidth() const {
   if (display_width_) return *display_width_;
-  switch (data_type_) {
-    case ftBoolean:
-      return 5;  // "False"
-    case ftString:
-      return size_;
-    default:
-      return 10;
-  }
+  const int width = FactsOf(data_type_).display_width;
+  return width != 0 ? width : size_;
 }
 
 TAlignment TField::Alignment() const {
-  return IsNumericFieldType(data_type_) ? taRightJustify : taLeftJustify;
+  return FactsOf(data_type_).alignment;
 }
 
 bool TField::IsNullAt(int64_t row) const {
@@ -100,38 +85,32 @@ std::string_view TField::TextAt(size_t row) const {
 std::string TField::FormatValue(size_t row, int float_digits) const {
   const ValueColumn& column = *column_;
   if (KindAt(row) == StorageKind::Text) return std::string(TextAt(row));
-  switch (data_type_) {
-    case ftFloat:
+  ValueShown shown = FactsOf(data_type_).shown;
+  if (shown == ValueShown::AsStored || shown == ValueShown::Placeholder)
+    shown = kShownAsStored[static_cast<size_t>(column.Kind())];
+  switch (shown) {
+    case ValueShown::Float:
       return FormatFloatGeneral(NumberOf(column, row), float_digits);
-    case ftDate:
+    case ValueShown::Date:
       return FormatDate(NumberOf(column, row));
-    case ftTime:
+    case ValueShown::Time:
       return FormatTime(NumberOf(column, row));
-    case ftDateTime:
+    case ValueShown::DateTime:
       return FormatDateTime(NumberOf(column, row));
-    case ftBoolean:
+    case ValueShown::Boolean:
       return BooleanText(NumberOf(column, row) != 0);
-    default:
+    case ValueShown::AsStored:
+    case ValueShown::Placeholder:
       break;
   }
-  switch (column.Kind()) {
-    case StorageKind::Integer:
-      return Decimal(column.IntegerAt(row));
-    case StorageKind::Float:
-      return FormatFloatGeneral(column.FloatAt(row), float_digits);
-    case StorageKind::DateTime:
-      return FormatDateTime(column.DateTimeAt(row));
-    case StorageKind::Boolean:
-      return BooleanText(column.BooleanAt(row));
-    case StorageKind::Text:
-      break;
-  }
-  return {};
+  // Exact, not through a double.
+  return Decimal(column.IntegerAt(row));
 }
 
 std::string TField::DisplayTextAt(int64_t row) const {
-  if (data_type_ == ftMemo) return Placeholder(kMemoFieldClass, IsNullAt(row));
-  if (data_type_ == ftBlob) return Placeholder(kBlobFieldClass, /*null=*/true);
+  const FieldTypeFacts& facts = FactsOf(data_type_);
+  if (facts.shown == ValueShown::Placeholder)
+    return Placeholder(facts.placeholder, !facts.placeholder_tells_null || IsNullAt(row));
   if (IsNullAt(row)) return {};
   return FormatValue(static_cast<size_t>(row), precision_);
 }
@@ -148,35 +127,28 @@ void TField::ConversionError(const char* target) const {
 int64_t TField::AsLargeIntAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  switch (KindAt(r)) {
-    case StorageKind::Integer:
-      return column_->IntegerAt(r);
-    case StorageKind::Boolean:
-      return column_->BooleanAt(r) ? 1 : 0;
-    case StorageKind::Float:
-    case StorageKind::DateTime: {
-      const double value = NumberOf(*column_, r);
-      // 2^63: doubles below it round to a representable int64.
-      if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
-        ConversionError("a whole number");
-      return std::llround(value);
-    }
-    case StorageKind::Text: {
-      const std::string_view text = TextAt(r);
-      int64_t value = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        ConversionError("a whole number");
-      return value;
-    }
+  const StorageKind kind = KindAt(r);
+  // Exact, not through a double.
+  if (kind == StorageKind::Integer) return column_->IntegerAt(r);
+  if (!FactsOf(kind).number) {
+    const std::string_view text = TextAt(r);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+      ConversionError("a whole number");
+    return value;
   }
-  return 0;
+  const double value = NumberOf(*column_, r);
+  // 2^63: doubles below it round to a representable int64.
+  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+    ConversionError("a whole number");
+  return std::llround(value);
 }
 
 double TField::AsFloatAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  if (KindAt(r) != StorageKind::Text) return NumberOf(*column_, r);
+  if (FactsOf(KindAt(r)).number) return NumberOf(*column_, r);
   const std::string_view text = TextAt(r);
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -188,40 +160,21 @@ double TField::AsFloatAt(int64_t row) const {
 bool TField::AsBooleanAt(int64_t row) const {
   if (IsNullAt(row)) return false;
   const size_t r = static_cast<size_t>(row);
-  switch (KindAt(r)) {
-    case StorageKind::Boolean:
-      return column_->BooleanAt(r);
-    case StorageKind::Integer:
-      return column_->IntegerAt(r) != 0;
-    case StorageKind::Float:
-      return column_->FloatAt(r) != 0;
-    case StorageKind::DateTime:
-      break;
-    case StorageKind::Text: {
-      const std::string_view text = TextAt(r);
-      if (SameTextAscii(text, "True")) return true;
-      if (SameTextAscii(text, "False")) return false;
-      break;
-    }
+  const StorageFacts& storage = FactsOf(KindAt(r));
+  if (storage.reads_as_boolean) return NumberOf(*column_, r) != 0;
+  if (!storage.number) {
+    const std::string_view text = TextAt(r);
+    if (SameTextAscii(text, "True")) return true;
+    if (SameTextAscii(text, "False")) return false;
   }
   ConversionError("a boolean");
-  return false;
 }
 
 double TField::AsDateTimeAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
-  switch (KindAt(r)) {
-    case StorageKind::DateTime:
-    case StorageKind::Float:
-    case StorageKind::Integer:
-      return NumberOf(*column_, r);
-    case StorageKind::Boolean:
-    case StorageKind::Text:
-      break;
-  }
-  ConversionError("a date and time");
-  return 0;
+  if (!FactsOf(KindAt(r)).reads_as_date_time) ConversionError("a date and time");
+  return NumberOf(*column_, r);
 }
 
 int64_t TField::CurrentRow() const {

@@ -21,6 +21,8 @@ class TField {
   TDataSet* DataSet() const { return dataset_; }
   const std::string& FieldName() const { return field_name_; }
   TFieldType DataType() const { return data_type_; }
+  // The class a field of this kind is ("TMemoField" for ftMemo).
+  const char* ClassName() const { return FactsOf(data_type_).class_name; }
   int Index() const { return index_; }
   void SetIndex(int index) { index_ = index; }
 

@@ -130,26 +130,35 @@ TEST(FieldTest, RowsWithoutAValueReadAsNull) {
   EXPECT_EQ(unbound.AsStringAt(0), "");
 }
 
-TEST(FieldTest, DisplayWidthAlignmentAndLabel) {
+TEST(FieldTest, DisplayWidthAlignmentClassAndLabel) {
   struct Case {
     TFieldType type;
     int size;
     int width;
     TAlignment alignment;
+    const char* class_name;
   };
   const Case cases[] = {
-      {ftString, 33, 33, taLeftJustify},  {ftSmallint, 0, 10, taRightJustify},
-      {ftInteger, 0, 10, taRightJustify}, {ftLargeint, 0, 10, taRightJustify},
-      {ftFloat, 0, 10, taRightJustify},   {ftBoolean, 0, 5, taLeftJustify},
-      {ftDate, 0, 10, taLeftJustify},     {ftTime, 0, 10, taLeftJustify},
-      {ftDateTime, 0, 10, taLeftJustify}, {ftBytes, 16, 10, taLeftJustify},
-      {ftMemo, 0, 10, taLeftJustify},     {ftBlob, 0, 10, taLeftJustify},
+      {ftString, 33, 33, taLeftJustify, "TStringField"},
+      {ftSmallint, 0, 10, taRightJustify, "TSmallintField"},
+      {ftInteger, 0, 10, taRightJustify, "TIntegerField"},
+      {ftLargeint, 0, 10, taRightJustify, "TLargeintField"},
+      {ftFloat, 0, 10, taRightJustify, "TFloatField"},
+      {ftBoolean, 0, 5, taLeftJustify, "TBooleanField"},
+      {ftDate, 0, 10, taLeftJustify, "TDateField"},
+      {ftTime, 0, 10, taLeftJustify, "TTimeField"},
+      {ftDateTime, 0, 10, taLeftJustify, "TDateTimeField"},
+      {ftBytes, 16, 10, taLeftJustify, "TBytesField"},
+      {ftMemo, 0, 10, taLeftJustify, "TMemoField"},
+      {ftBlob, 0, 10, taLeftJustify, "TBlobField"},
   };
   for (const Case& c : cases) {
     TField field(nullptr, "F", c.type);
     field.SetSize(c.size);
     EXPECT_EQ(field.DisplayWidth(), c.width) << FieldTypeName(c.type);
     EXPECT_EQ(field.Alignment(), c.alignment) << FieldTypeName(c.type);
+    EXPECT_STREQ(field.ClassName(), c.class_name) << FieldTypeName(c.type);
+    EXPECT_EQ(IsNumericFieldType(c.type), c.alignment == taRightJustify) << FieldTypeName(c.type);
     field.SetDisplayWidth(0);
     EXPECT_EQ(field.DisplayWidth(), 0) << FieldTypeName(c.type);
   }
