@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/EnumTable.h"
 #include "dataset/FieldType.h"
 
 enum TZSQLType {
@@ -79,17 +80,12 @@ inline constexpr ColumnKindFacts kColumnKinds[] = {
 };
 // clang-format on
 
-constexpr bool EveryKindInItsPlace() {
-  for (size_t i = 0; i < std::size(kColumnKinds); ++i)
-    if (kColumnKinds[i].kind != static_cast<TZSQLType>(i)) return false;
-  return std::size(kColumnKinds) == stBinaryStream + 1;
-}
-static_assert(EveryKindInItsPlace(), "kColumnKinds has one line per kind, in the enum's order");
+static_assert(OneLinePerValue(kColumnKinds, &ColumnKindFacts::kind, stBinaryStream),
+              "kColumnKinds has one line per kind, in the enum's order");
 
 // The facts of `kind`; those of stUnknown for a value outside the enum.
 constexpr const ColumnKindFacts& FactsOf(TZSQLType kind) {
-  const auto index = static_cast<size_t>(kind);
-  return index < std::size(kColumnKinds) ? kColumnKinds[index] : kColumnKinds[stUnknown];
+  return LineOf(kColumnKinds, kind, stUnknown);
 }
 
 constexpr TFieldType FieldTypeOf(TZSQLType kind) {

@@ -20,6 +20,15 @@ std::string Placeholder(std::string_view word, bool null) {
   return text;
 }
 
+// The whole text as one number (as from_chars reads it); false for an empty
+// text or anything left over.
+template <typename Number>
+bool ReadEntireText(std::string_view text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
 std::string Decimal(int64_t value) {
   char buf[24];
   return {buf, std::to_chars(buf, buf + sizeof buf, value).ptr};
@@ -131,11 +140,8 @@ int64_t TField::AsLargeIntAt(int64_t row) const {
   // Exact, not through a double.
   if (kind == StorageKind::Integer) return column_->IntegerAt(r);
   if (!FactsOf(kind).number) {
-    const std::string_view text = TextAt(r);
     int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-      ConversionError("a whole number");
+    if (!ReadEntireText(TextAt(r), value)) ConversionError("a whole number");
     return value;
   }
   const double value = NumberOf(*column_, r);
@@ -149,11 +155,8 @@ double TField::AsFloatAt(int64_t row) const {
   if (IsNullAt(row)) return 0;
   const size_t r = static_cast<size_t>(row);
   if (FactsOf(KindAt(r)).number) return NumberOf(*column_, r);
-  const std::string_view text = TextAt(r);
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty())
-    ConversionError("a number");
+  if (!ReadEntireText(TextAt(r), value)) ConversionError("a number");
   return value;
 }
 

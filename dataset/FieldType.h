@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/EnumTable.h"
 #include "dataset/StorageKind.h"
 
 enum TFieldType {
@@ -85,17 +86,12 @@ inline constexpr FieldTypeFacts kFieldTypes[] = {
 };
 // clang-format on
 
-constexpr bool EveryFieldTypeInItsPlace() {
-  for (size_t i = 0; i < std::size(kFieldTypes); ++i)
-    if (kFieldTypes[i].type != static_cast<TFieldType>(i)) return false;
-  return std::size(kFieldTypes) == ftBlob + 1;
-}
-static_assert(EveryFieldTypeInItsPlace(), "kFieldTypes has one line per kind, in the enum's order");
+static_assert(OneLinePerValue(kFieldTypes, &FieldTypeFacts::type, ftBlob),
+              "kFieldTypes has one line per kind, in the enum's order");
 
 // The facts of `type`; those of ftUnknown for a value outside the enum.
 constexpr const FieldTypeFacts& FactsOf(TFieldType type) {
-  const auto index = static_cast<size_t>(type);
-  return index < std::size(kFieldTypes) ? kFieldTypes[index] : kFieldTypes[ftUnknown];
+  return LineOf(kFieldTypes, type, ftUnknown);
 }
 
 // Whole-number and floating-point kinds; their columns are right-justified.

@@ -2,8 +2,7 @@
 // holding them allows, in one table.
 #pragma once
 
-#include <cstddef>
-#include <iterator>
+#include "core/EnumTable.h"
 
 enum class StorageKind {
   Integer,   // int64_t; whole numbers
@@ -34,13 +33,10 @@ inline constexpr StorageFacts kStorageKinds[] = {
 };
 // clang-format on
 
-constexpr bool EveryStorageKindInItsPlace() {
-  for (size_t i = 0; i < std::size(kStorageKinds); ++i)
-    if (kStorageKinds[i].kind != static_cast<StorageKind>(i)) return false;
-  return std::size(kStorageKinds) == static_cast<size_t>(StorageKind::Text) + 1;
-}
-static_assert(EveryStorageKindInItsPlace(), "kStorageKinds has one line per kind, in order");
+static_assert(OneLinePerValue(kStorageKinds, &StorageFacts::kind, StorageKind::Text),
+              "kStorageKinds has one line per kind, in the enum's order");
 
+// The facts of `kind`; those of Text for a value outside the enum.
 constexpr const StorageFacts& FactsOf(StorageKind kind) {
-  return kStorageKinds[static_cast<size_t>(kind)];
+  return LineOf(kStorageKinds, kind, StorageKind::Text);
 }

@@ -1,0 +1,116 @@
+// Dates, times and date-times from the engine's text.
+#pragma once
+
+#include <cfloat>
+#include <optional>
+#include <string_view>
+
+#include "data/ColumnKind.h"
+#include "data/ReadingText.h"
+#include "dataset/DateTime.h"
+
+// The ISO layout, used for stDate and stTimestamp text that matches
+// "????-??-??*" and for stTime text that matches "*??:??:??*":
+// - when the text matches "????-??-??*", year, month and day are read from
+//   characters 1-4, 6-7 and 9-10; a date is made when all three are non-zero
+//   and valid; then 11 characters are dropped;
+// - when at least 8 characters remain, hours, minutes and seconds are read
+//   from characters 1-2, 4-5 and 7-8, and when more than 8 remain and one
+//   of them is ".", the milliseconds from the three characters after the
+//   first "." (padded with "0" on the right); when only 5 to 7 remain in the
+//   form "HH:MM", hours and minutes are read;
+// - a valid time is added to the date (subtracted from a negative date), an
+//   invalid one adds nothing.
+// Each number is the 64-bit reading of its characters (0 when none).
+TDateTime ReadIsoDateTime(std::string_view text);
+
+// Text that does not match the ISO pattern of its kind. Accepted forms, with
+// optional blanks and tabs around the whole:
+//   date [sep time] ["Z"]      or      time ["Z"]
+//   date: YYYY-M-D, YYYY/M/D or D.M.YYYY (M and D one or two digits, the
+//         year four digits), e.g. "2012-3-4", "2012/03/04", "4.3.2012"
+//   sep:  "T" or one or more blanks
+//   time: H:MM, H:MM:SS or H:MM:SS.f... (H one or two digits; the first
+//         three digits of the fraction are the milliseconds)
+// The date alone gives midnight; the time alone gives that time on day 0.
+// Anything else, or an invalid date or time, is unreadable (nullopt).
+std::optional<TDateTime> ParseGeneralDateTime(std::string_view text);
+
+// The date-time of a text for a column of `kind` (stDate, stTimestamp or
+// stTime): the ISO layout when the text matches its kind's pattern,
+// otherwise the general reader; unreadable text gives 0.
+TDateTime ReadDateTime(TZSQLType kind, std::string_view text);
+
+// Whole days and time of day of a date-time (the time of a negative date is
+// subtracted from it, so its time of day is the positive fraction).
+TDateTime WholeDays(TDateTime value);
+TDateTime TimeOfDay(TDateTime value);
+
+// The per-cell reader's fast path (ValueReaders.cpp), inline where it is
+// called.
+namespace reading {
+
+// A time joins a date the way the data-set model counts: added to a positive
+// date, subtracted from a negative one. The sum is rounded to a double
+// before any use: where intermediates are wider (x87), only a store does
+// that, and every reading path must see the same stamp.
+inline TDateTime JoinDateAndTime(TDateTime date, TDateTime time) {
+#if FLT_EVAL_METHOD == 0
+  return date < 0 ? date - time : date + time;
+#else
+  const volatile TDateTime joined = date < 0 ? date - time : date + time;
+  return joined;
+#endif
+}
+
+// The date of the ISO layout's fields: made when all three are non-zero and
+// valid, 0 otherwise.
+[[gnu::always_inline]] inline TDateTime IsoDate(int year, int month, int day) {
+  TDateTime date = 0;
+  if (year != 0 && month != 0 && day != 0) TryEncodeDate(year, month, day, date);
+  return date;
+}
+
+// The ISO layout's time joined to its date; an invalid time adds nothing.
+[[gnu::always_inline]] inline TDateTime WithIsoTime(TDateTime date, int hour, int minute,
+                                                    int second, int msec) {
+  TDateTime time;
+  if (TryEncodeTime(hour, minute, second, msec, time)) return JoinDateAndTime(date, time);
+  return date;
+}
+
+// Two decimal digits at `text`; false for anything else, and the second byte
+// is not read when the first is the closing zero byte.
+inline bool ReadTwoDigits(const char* text, int& value) {
+  const unsigned high = DecimalDigit(text[0]);
+  if (high > 9) return false;
+  const unsigned low = DecimalDigit(text[1]);
+  if (low > 9) return false;
+  value = static_cast<int>(high * 10 + low);
+  return true;
+}
+
+// The engine's usual stamps, "YYYY-MM-DD HH:MM:SS" (any byte in place of the
+// blank) and "YYYY-MM-DD", read in one pass over the zero-ended text to
+// exactly what ReadIsoDateTime gives. Any other text is left to the full
+// reader (false). No byte past the zero is read: every check stops at the
+// first byte that is not the one expected.
+[[gnu::always_inline]] inline bool ReadPlainIsoStamp(const char* text, TDateTime& out) {
+  int century, year, month, day;
+  if (!(ReadTwoDigits(text, century) && ReadTwoDigits(text + 2, year) && text[4] == '-' &&
+        ReadTwoDigits(text + 5, month) && text[7] == '-' && ReadTwoDigits(text + 8, day)))
+    return false;
+  const TDateTime date = IsoDate(century * 100 + year, month, day);
+  if (text[10] == '\0') {
+    out = date;
+    return true;
+  }
+  int hour, minute, second;
+  if (!(ReadTwoDigits(text + 11, hour) && text[13] == ':' && ReadTwoDigits(text + 14, minute) &&
+        text[16] == ':' && ReadTwoDigits(text + 17, second) && text[19] == '\0'))
+    return false;
+  out = WithIsoTime(date, hour, minute, second, 0);
+  return true;
+}
+
+}  // namespace reading
