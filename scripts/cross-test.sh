@@ -86,8 +86,6 @@ EOF
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
-# The hardening flags Debian uses for the target architecture.
-export DEB_HOST_ARCH=$arch
 jobs=$(nproc)
 
 # GoogleTest for the target, from the sources libgtest-dev ships.

@@ -6,11 +6,10 @@
 // grid_locale_test runs it once per locale and compares the pictures.
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 
+#include "tests/gui/gui_test_support.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
@@ -18,17 +17,7 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    if (gtk_events_pending())
-      gtk_main_iteration_do(FALSE);
-    else
-      g_usleep(2000);
-  }
-  return true;
-}
+using guitest::PumpUntil;
 
 // Lets everything pending be drawn.
 void Settle() {
