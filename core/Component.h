@@ -63,8 +63,9 @@ class TComponent {
   void DestroyComponents();
 
  protected:
-  // Called on the owner and on every component of it when one is inserted
-  // or is being removed; overrides drop their lists' references to
+  // Called on the other components of an owner when one is inserted, and on
+  // the owner and its other components when one is being removed; overrides
+  // drop their lists' references to
   // `component`. A component inserted or removed meanwhile is not told of
   // this one (see the top of this file for who listens here).
   virtual void Notification(TComponent* component, TOperation operation);
@@ -84,8 +85,8 @@ class TComponent {
  private:
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
-  // Tells the owner and every component of it still owned when its turn
-  // comes, as the list stood when the news began.
+  // Tells every other component still owned when its turn comes, as the
+  // list stood when the news began (RemoveComponent tells the owner itself).
   void TellComponents(TComponent* component, TOperation operation);
 
   std::string name_;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -80,9 +81,14 @@ TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
   EXPECT_EQ(AddressSpaceReach(), expected);
   // A 32-bit process has mapped something, so less than its reach is left.
   if (expected) {
-    EXPECT_LT(AvailableMemory().value_or(0), *expected);
+    const std::optional<uint64_t> available = AvailableMemory();
+    ASSERT_TRUE(available.has_value());
+    EXPECT_LT(*available, *expected);
   }
 }
+
+// The child's status when the system keeps the limit to itself.
+constexpr int kLimitIgnored = 3;
 
 // In a child: limits the address space to what is mapped now and `room`
 // more, then exits 0 when the reading is bounded by that room.
@@ -95,8 +101,7 @@ TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
   rlimit now{};
   if (setrlimit(RLIMIT_AS, &limit) != 0 || getrlimit(RLIMIT_AS, &now) != 0 ||
       now.rlim_cur != limit.rlim_cur) {
-    std::fprintf(stderr, "the limit did not take\n");  // an emulator keeps it to itself
-    std::_Exit(0);
+    std::_Exit(kLimitIgnored);
   }
   const std::optional<uint64_t> after = AvailableMemory();
   std::_Exit(before && after && *after <= room && *after < *before ? 0 : 1);
@@ -105,7 +110,16 @@ TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
 // Under a limit of the address space the budget is what is left of it, not
 // the machine's memory (a 64-bit test of what every 32-bit process has).
 TEST(AvailableMemory, AnAddressSpaceLimitBoundsIt) {
-  EXPECT_EXIT(ExitWithReadingUnderLimit(uint64_t{256} << 20), testing::ExitedWithCode(0), "");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ExitWithReadingUnderLimit(uint64_t{256} << 20);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kLimitIgnored)
+    GTEST_SKIP() << "the address-space limit does not take here (a user-mode emulator keeps it "
+                    "to itself)";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
