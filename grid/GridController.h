@@ -57,7 +57,8 @@ class GridController {
   // [Clients] are told what changed, in the order they were added. They
   // may be added and removed at any time, also while news is being
   // delivered; a client removed meanwhile hears nothing more. A client must
-  // remove itself before it goes.
+  // remove itself before it goes, and before the controller goes: the
+  // controller tells nothing of its own end (GridClient.h says why).
   void AddClient(GridClient* client);
   void RemoveClient(GridClient* client);
 

@@ -22,8 +22,10 @@ namespace {
 // [SECTION] Type
 
 struct CellState {
-  AtkObject* table = nullptr;  // weak: nulled when the table goes
-  CellHost* host = nullptr;    // valid while `table` is set
+  // The table, until it cuts the cell off (GridCellAccessibleInvalidate),
+  // which it does before it goes.
+  AtkObject* table = nullptr;
+  CellHost* host = nullptr;  // valid while `table` is set
   int64_t record = kHeaderRecord;
   int column = 0;
   std::string name;  // backs the pointer handed out by get_name
@@ -50,8 +52,6 @@ CellState& StateOf(gpointer cell) {
 }
 
 void ForgetTable(CellState& state) {
-  if (state.table == nullptr) return;
-  g_object_remove_weak_pointer(G_OBJECT(state.table), reinterpret_cast<gpointer*>(&state.table));
   state.table = nullptr;
   state.host = nullptr;
 }
@@ -332,7 +332,6 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, CellHost& host, int64_t recor
   CellState& state = StateOf(cell);
   state.table = table;
   state.host = &host;
-  g_object_add_weak_pointer(G_OBJECT(table), reinterpret_cast<gpointer*>(&state.table));
   state.record = record;
   state.column = column;
   cell->role = IsHeader(state) ? ATK_ROLE_TABLE_COLUMN_HEADER : ATK_ROLE_TABLE_CELL;
