@@ -219,6 +219,9 @@ gint GetSpan(AtkTableCell*) {
   return 1;
 }
 
+// Readers compare it with the last cell's to tell a new row (and then read
+// the whole row); the row number they say comes from the table
+// (AccessibleTable.h).
 gboolean GetPosition(AtkTableCell* cell, gint* row, gint* column) {
   const CellState& state = StateOf(cell);
   if (LiveGrid(state) == nullptr) return FALSE;
