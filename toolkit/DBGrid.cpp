@@ -310,7 +310,7 @@ gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* se
     const int x = static_cast<int>(event->x);
     const int y = static_cast<int>(event->y);
     const bool left_held = (event->state & GDK_BUTTON1_MASK) != 0;
-    self->controller_.MouseMotion(x, y, left_held);
+    self->controller_.MouseMotion(x, y, left_held ? LeftButton::Held : LeftButton::Up);
     // The resize pointer over a title border and while resizing.
     const bool resize =
         left_held ? self->cursor_is_resize_ : self->controller_.OverTitleBorder(x, y);
