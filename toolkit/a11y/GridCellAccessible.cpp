@@ -170,7 +170,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
       const CellContent content =
           DataContent(logic.Columns().At(state.column), state.record, logic.RecordCount());
       if (content.check == CheckState::Ticked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
-      if (content.check == CheckState::Greyed)
+      if (content.check == CheckState::Mixed)
         atk_state_set_add_state(states, ATK_STATE_INDETERMINATE);
     }
     return true;
@@ -270,7 +270,7 @@ void TableCellInit(AtkTableCellIface* iface) {
 // [SECTION] Check-box cells
 
 // A check-box cell is a table cell like the others, so that readers place
-// it in its row and column; its states tell ticked, cleared and greyed, and
+// it in its row and column; its states tell ticked, cleared and mixed (ATK's indeterminate), and
 // its actions are the ones a list's check-box cells offer, which readers
 // look for before they speak the state. The grid is read-only: they change
 // nothing.
