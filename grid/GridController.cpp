@@ -1,3 +1,10 @@
+// The grid logic's one idea: its view state (the data set shown, the
+// columns, the current cell, the top record, the sideways offset) and every
+// input that moves it. Its parts live apart: the column drag (ColumnDrag),
+// the in-place editor (InPlaceEditor), what each key does
+// (GridKeyCommands), the news to its clients (GridNews), where things lie
+// (GridGeometry) and what each cell holds (CellContent).
+//
 // Index
 //   [SECTION] Settings and data events
 //   [SECTION] State and content
@@ -9,36 +16,11 @@
 #include "grid/GridController.h"
 
 #include <algorithm>
-#include <set>
 
 #include "dataset/DataSet.h"
 #include "dataset/Field.h"
 #include "grid/ColumnWidthRule.h"
-
-namespace {
-
-// The keys that move through the records take the vertical scroll bar's
-// steps; nullopt for every other key.
-std::optional<ScrollAction> RecordStepOf(GridKey key, KeyModifiers modifiers) {
-  switch (key) {
-    case GridKey::Up:
-      return ScrollAction::LineUp;
-    case GridKey::Down:
-      return ScrollAction::LineDown;
-    case GridKey::PageUp:
-      return ScrollAction::PageUp;
-    case GridKey::PageDown:
-      return ScrollAction::PageDown;
-    case GridKey::Home:
-      return modifiers.ctrl ? std::optional(ScrollAction::Top) : std::nullopt;
-    case GridKey::End:
-      return modifiers.ctrl ? std::optional(ScrollAction::Bottom) : std::nullopt;
-    default:
-      return std::nullopt;
-  }
-}
-
-}  // namespace
+#include "grid/GridKeyCommands.h"
 
 GridController::GridController(const TextMeasurer* measurer)
     : measurer_(measurer), news_([this] {
@@ -103,12 +85,7 @@ void GridController::DataChanged() {
   CloseEditor();
   // Fields added, removed or hidden call for new columns; otherwise the
   // columns (with any order and widths the user gave them) stay.
-  std::set<const TField*> visible;
-  for (const auto& field : dataset_->Fields())
-    if (field->Visible()) visible.insert(field.get());
-  std::set<const TField*> shown;
-  for (const GridColumn& column : columns_.All()) shown.insert(column.field);
-  if (visible != shown) {
+  if (!columns_.ShowVisibleFieldsOf(*dataset_)) {
     columns_.Build(*dataset_, column_access_, measurer_);
     current_column_ = 0;
   }
@@ -182,37 +159,38 @@ KeyResult GridController::KeyPress(GridKey key, KeyModifiers modifiers) {
 
 KeyResult GridController::HandleKey(GridKey key, KeyModifiers modifiers) {
   if (editor_.IsOpen()) return EditorKeyPress(key, modifiers);
-  if (key == GridKey::Tab) {
-    if (!Showing()) return KeyResult::PassOn;
-    return modifiers.shift ? TabBackward() : TabForward();
+  const GridKeyCommand command = CommandOfKey(key, modifiers);
+  if (command.command == GridCommand::PassOn) return KeyResult::PassOn;
+  if (!Showing()) {
+    const bool tab =
+        command.command == GridCommand::NextCell || command.command == GridCommand::PreviousCell;
+    return tab ? KeyResult::PassOn : KeyResult::Handled;
   }
-  if (key == GridKey::Other) return KeyResult::PassOn;
-  if (!Showing()) return KeyResult::Handled;
-  if (const std::optional<ScrollAction> step = RecordStepOf(key, modifiers)) {
-    TakeStep(*step);
-    return KeyResult::Handled;
-  }
-  switch (key) {
-    case GridKey::Left:
+  switch (command.command) {
+    case GridCommand::NextCell:
+      return TabForward();
+    case GridCommand::PreviousCell:
+      return TabBackward();
+    case GridCommand::Step:
+      TakeStep(command.step);
+      break;
+    case GridCommand::PreviousColumn:
       SetColumn(current_column_ - 1);
       break;
-    case GridKey::Right:
+    case GridCommand::NextColumn:
       SetColumn(current_column_ + 1);
       break;
-    case GridKey::Home:
+    case GridCommand::FirstColumn:
       SetColumn(0);
       break;
-    case GridKey::End:
+    case GridCommand::LastColumn:
       SetColumn(columns_.Count() - 1);
       break;
-    case GridKey::Enter:
-    case GridKey::F2:
+    case GridCommand::OpenEditor:
       if (CanOpenEditor()) OpenEditor(EditorSelection::Caret);
       break;
-    // Typing, Backspace, Insert, Delete (also with Ctrl), Space on a check
-    // box, Escape and the clipboard keys change nothing: the set is never
-    // edited, and nothing is said about it.
-    default:
+    case GridCommand::Ignore:
+    case GridCommand::PassOn:
       break;
   }
   return KeyResult::Handled;
@@ -521,19 +499,9 @@ void GridController::Layout() {
 }
 
 void GridController::KeepRecordVisible() {
-  if (!Showing()) {
-    top_ = 0;
-    return;
-  }
-  const int64_t rows = Geometry().VisibleRows();
-  const int64_t count = RecordCount();
-  const int64_t current = std::max<int64_t>(0, dataset_->CurrentIndex());
-  if (current < top_)
-    top_ = current;
-  else if (current >= top_ + rows)
-    top_ = current - rows + 1;
-  // No empty room below the last record while records above are hidden.
-  top_ = std::clamp<int64_t>(top_, 0, std::max<int64_t>(0, count - rows));
+  top_ = Showing() ? TopRevealing(std::max<int64_t>(0, dataset_->CurrentIndex()), top_,
+                                  Geometry().VisibleRows(), RecordCount())
+                   : 0;
 }
 
 void GridController::ClampHOffset() {
