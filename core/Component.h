@@ -13,12 +13,29 @@
 //   tells each of them from DetachClients, which BeginDestroy runs once. The
 //   client forgets it there and does not also watch Notification, so that
 //   two components of one owner hear of each other once.
-// - A widget: GTK decides when it goes, so the component follows GTK's
-//   destroy signal or a weak pointer on it.
+// - A widget: GTK decides when it goes. Only the control's base (TControl)
+//   follows its destroy signal, and tells the control through one virtual
+//   hook (WidgetDestroyed) while the widget's parts are still whole. A
+//   control adds no destroy handler or weak pointer of its own; what hangs
+//   on its widget (the grid's screen-reader link) it tells from that hook
+//   and from its destructor.
+// - An object that a screen reader may hold after what it stands for went
+//   (the grid's accessible table, its cells): whoever made it cuts it off
+//   explicitly, and it reports itself defunct from then on. The grid's link
+//   cuts off the table when the grid or its widget goes; the table's cell
+//   cache cuts off its cells when the columns change, the set closes, or
+//   the table itself is cut off or freed. Neither holds a weak pointer to
+//   what made it.
+// - A part that lives inside its holder as a member (the grid's logic
+//   GridController, its data link, its screen-reader link) tells nothing of
+//   its own end: it goes with its holder, whose destructor first cuts off
+//   whatever else hears the part's news (the grid releases its link, whose
+//   table is the logic's only other client).
 // delete runs BeginDestroy on the whole object. A destructor calls it
 // itself only where the object may go without delete (on the stack, or as
 // its owner's member) and overrides DetachClients or Notification, or needs
-// Destroying() while it frees what it owns.
+// Destroying() while it frees what it owns (a form, the application). A
+// control that does none of these (the grid) does not call it.
 #pragma once
 
 #include <cstddef>

@@ -21,7 +21,7 @@ CellContent DataContent(const GridColumn& column, int64_t record, int64_t record
   if (column.style == CellStyle::CheckBox) {
     cell.kind = CellContent::Kind::CheckBox;
     if (field.IsNullAt(record))
-      cell.check = CheckState::Greyed;
+      cell.check = CheckState::Mixed;
     else
       cell.check = field.AsBooleanAt(record) ? CheckState::Ticked : CheckState::Cleared;
   } else {

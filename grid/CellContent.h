@@ -7,7 +7,11 @@
 #include "dataset/FieldType.h"
 #include "grid/GridColumn.h"
 
-enum class CheckState { Cleared, Ticked, Greyed };
+// A check box's state: cleared (false), ticked (true) or mixed (NULL, drawn
+// as a dash). "Mixed" is this program's one name for the NULL state; GTK+
+// calls it inconsistent and ATK indeterminate, and those names appear only
+// where their functions are called.
+enum class CheckState { Cleared, Ticked, Mixed };
 
 struct CellContent {
   enum class Kind { Blank, Text, CheckBox };

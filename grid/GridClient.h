@@ -2,6 +2,12 @@
 // the grid (such as its accessible table) register themselves with
 // GridController::AddClient and remove themselves before they go. Each
 // method does nothing unless overridden.
+//
+// There is no news that the logic itself goes: it is a member of the grid
+// widget and goes with it, and the widget, before that, removes itself and
+// cuts off the accessible table (through its screen-reader link), which
+// removes itself too. No client is left to tell. (The rule at the top of
+// core/Component.h.)
 #pragma once
 
 class GridClient {

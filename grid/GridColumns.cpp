@@ -1,6 +1,7 @@
 #include "grid/GridColumns.h"
 
 #include <algorithm>
+#include <set>
 
 #include "dataset/DataSet.h"
 #include "grid/ColumnWidthRule.h"
@@ -37,6 +38,15 @@ void GridColumns::Clear() {
   columns_.clear();
   user_resized_ = false;
   UpdateLefts();
+}
+
+bool GridColumns::ShowVisibleFieldsOf(const TDataSet& dataset) const {
+  std::set<const TField*> visible;
+  for (const auto& field : dataset.Fields())
+    if (field->Visible()) visible.insert(field.get());
+  std::set<const TField*> shown;
+  for (const GridColumn& column : columns_) shown.insert(column.field);
+  return visible == shown;
 }
 
 void GridColumns::ApplyWidthRule(const TextMeasurer* measurer) {

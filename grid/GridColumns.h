@@ -23,6 +23,9 @@ class GridColumns {
   // fields show centred check boxes. Widths come from the width rule again.
   void Build(const TDataSet& dataset, ColumnAccess access, const TextMeasurer* measurer);
   void Clear();
+  // Whether the columns show exactly the visible fields of `dataset`, in
+  // any order.
+  bool ShowVisibleFieldsOf(const TDataSet& dataset) const;
 
   bool Empty() const { return columns_.empty(); }
   int Count() const { return static_cast<int>(columns_.size()); }

@@ -1,3 +1,10 @@
+// The grid logic's one idea: its view state (the data set shown, the
+// columns, the current cell, the top record, the sideways offset) and every
+// input that moves it. Its parts live apart: the column drag (ColumnDrag),
+// the in-place editor (InPlaceEditor), what each key does
+// (GridKeyCommands), the news to its clients (GridNews), where things lie
+// (GridGeometry) and what each cell holds (CellContent).
+//
 // Index
 //   [SECTION] Settings and data events
 //   [SECTION] State and content
@@ -9,98 +16,16 @@
 #include "grid/GridController.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <set>
 
 #include "dataset/DataSet.h"
 #include "dataset/Field.h"
 #include "grid/ColumnWidthRule.h"
-#include "grid/TextPlacement.h"
+#include "grid/GridKeyCommands.h"
 
-namespace {
-
-// Pointer travel before a press on a title becomes a column move.
-constexpr int kDragThreshold = 4;
-
-// The keys that move through the records take the vertical scroll bar's
-// steps; nullopt for every other key.
-std::optional<ScrollAction> RecordStepOf(GridKey key, KeyModifiers modifiers) {
-  switch (key) {
-    case GridKey::Up:
-      return ScrollAction::LineUp;
-    case GridKey::Down:
-      return ScrollAction::LineDown;
-    case GridKey::PageUp:
-      return ScrollAction::PageUp;
-    case GridKey::PageDown:
-      return ScrollAction::PageDown;
-    case GridKey::Home:
-      return modifiers.ctrl ? std::optional(ScrollAction::Top) : std::nullopt;
-    case GridKey::End:
-      return modifiers.ctrl ? std::optional(ScrollAction::Bottom) : std::nullopt;
-    default:
-      return std::nullopt;
-  }
-}
-
-}  // namespace
-
-// One user action (a key, a click, a wheel notch, a scroll-bar gesture) is
-// told once: the moves it makes and the Scrolled news the data set sends
-// back are held until it ends, then told as one change.
-//
-// Which news wait for the end:
-// - ViewChanged and CurrentCellChanged wait. They tell a state (what is
-//   shown, where the current cell is), which one action may change several
-//   times (a move, then the scroll that keeps the record in view); only the
-//   state at its end is worth a repaint or a screen reader's words.
-// - EditorChanged goes out at once. It tells a step the widget must take
-//   in the middle of the action: show its entry with the editor's text, or
-//   hide it and take the focus back, before the action goes on (a key
-//   that closes the editor and moves on must find the entry gone).
-// - Opened and Closed go out at once. They come from the data source, not
-//   from the user, and a client rebuilds what it mirrors of the data set
-//   (the accessible table's rows and columns) before any view news about
-//   the new data reaches it.
-// - FocusGained goes out at once. It comes with the toolkit's focus event,
-//   not with an action, and a screen reader must hear it in step with that
-//   event.
-// An action left by an error tells nothing; what it changed is held and
-// goes out with the next action's change (or the next change made outside
-// any action).
-class GridController::UserAction {
- public:
-  explicit UserAction(GridController& grid) : grid_(grid) { ++grid_.actions_running_; }
-  UserAction(const UserAction&) = delete;
-  UserAction& operator=(const UserAction&) = delete;
-  ~UserAction() {
-    if (!ended_) --grid_.actions_running_;
-  }
-
-  // Tells what the action changed, unless it runs inside another.
-  void End() {
-    ended_ = true;
-    if (--grid_.actions_running_ == 0 && grid_.change_held_) grid_.TellChange();
-  }
-
- private:
-  GridController& grid_;
-  bool ended_ = false;
-};
-
-GridController::GridController(const TextMeasurer* measurer) : measurer_(measurer) {}
-
-void GridController::AddClient(GridClient* client) {
-  clients_.Add(client);
-}
-
-void GridController::RemoveClient(GridClient* client) {
-  clients_.Remove(client);
-}
-
-void GridController::Notify(void (GridClient::*news)()) {
-  clients_.ForEach([news](GridClient* client) { (client->*news)(); });
-}
+GridController::GridController(const TextMeasurer* measurer)
+    : measurer_(measurer), news_([this] {
+        return CurrentCellPlace{CurrentRecord(), CurrentColumn()};
+      }) {}
 
 // [SECTION] Settings and data events
 
@@ -128,7 +53,7 @@ void GridController::DataOpened(TDataSet& dataset) {
   columns_.Build(dataset, column_access_, measurer_);
   ResetView();
   Layout();
-  Notify(&GridClient::Opened);
+  news_.Tell(&GridClient::Opened);
 }
 
 void GridController::DataClosed() {
@@ -138,7 +63,7 @@ void GridController::DataClosed() {
   columns_.Clear();
   ResetView();
   Changed();
-  if (was_open) Notify(&GridClient::Closed);
+  if (was_open) news_.Tell(&GridClient::Closed);
 }
 
 void GridController::ResetView() {
@@ -146,7 +71,7 @@ void GridController::ResetView() {
   top_ = 0;
   h_offset_ = 0;
   thumb_tracking_ = false;
-  drag_ = {};
+  drag_.Cancel();
 }
 
 void GridController::DataScrolled() {
@@ -160,12 +85,7 @@ void GridController::DataChanged() {
   CloseEditor();
   // Fields added, removed or hidden call for new columns; otherwise the
   // columns (with any order and widths the user gave them) stay.
-  std::set<const TField*> visible;
-  for (const auto& field : dataset_->Fields())
-    if (field->Visible()) visible.insert(field.get());
-  std::set<const TField*> shown;
-  for (const GridColumn& column : columns_.All()) shown.insert(column.field);
-  if (visible != shown) {
+  if (!columns_.ShowVisibleFieldsOf(*dataset_)) {
     columns_.Build(*dataset_, column_access_, measurer_);
     current_column_ = 0;
   }
@@ -231,68 +151,72 @@ bool GridController::IsCurrentCell(int row, int column) const {
 // [SECTION] Keyboard
 
 KeyResult GridController::KeyPress(GridKey key, KeyModifiers modifiers) {
-  UserAction action(*this);
+  GridNews::Action action(news_);
   const KeyResult result = HandleKey(key, modifiers);
   action.End();
   return result;
 }
 
 KeyResult GridController::HandleKey(GridKey key, KeyModifiers modifiers) {
-  if (editor_open_) return EditorKeyPress(key, modifiers);
-  if (key == GridKey::Tab) return Showing() ? Tab(modifiers.shift) : KeyResult::PassOn;
-  if (key == GridKey::Other) return KeyResult::PassOn;
-  if (!Showing()) return KeyResult::Handled;
-  if (const std::optional<ScrollAction> step = RecordStepOf(key, modifiers)) {
-    TakeStep(*step);
-    return KeyResult::Handled;
+  if (editor_.IsOpen()) return EditorKeyPress(key, modifiers);
+  const GridKeyCommand command = CommandOfKey(key, modifiers);
+  if (command.command == GridCommand::PassOn) return KeyResult::PassOn;
+  if (!Showing()) {
+    const bool tab =
+        command.command == GridCommand::NextCell || command.command == GridCommand::PreviousCell;
+    return tab ? KeyResult::PassOn : KeyResult::Handled;
   }
-  switch (key) {
-    case GridKey::Left:
+  switch (command.command) {
+    case GridCommand::NextCell:
+      return TabForward();
+    case GridCommand::PreviousCell:
+      return TabBackward();
+    case GridCommand::Step:
+      TakeStep(command.step);
+      break;
+    case GridCommand::PreviousColumn:
       SetColumn(current_column_ - 1);
       break;
-    case GridKey::Right:
+    case GridCommand::NextColumn:
       SetColumn(current_column_ + 1);
       break;
-    case GridKey::Home:
+    case GridCommand::FirstColumn:
       SetColumn(0);
       break;
-    case GridKey::End:
+    case GridCommand::LastColumn:
       SetColumn(columns_.Count() - 1);
       break;
-    case GridKey::Enter:
-    case GridKey::F2:
+    case GridCommand::OpenEditor:
       if (CanOpenEditor()) OpenEditor(EditorSelection::Caret);
       break;
-    // Typing, Backspace, Insert, Delete (also with Ctrl), Space on a check
-    // box, Escape and the clipboard keys change nothing: the set is never
-    // edited, and nothing is said about it.
-    default:
+    case GridCommand::Ignore:
+    case GridCommand::PassOn:
       break;
   }
   return KeyResult::Handled;
 }
 
-KeyResult GridController::Tab(bool backwards) {
-  const int last_column = columns_.Count() - 1;
-  if (!backwards) {
-    if (current_column_ < last_column) {
-      SetColumn(current_column_ + 1);
-      return KeyResult::Handled;
-    }
-    const int64_t records_below = RecordCount() - top_;
-    const int bottom_row =
-        static_cast<int>(std::clamp<int64_t>(records_below, 1, Geometry().VisibleRows())) - 1;
-    if (CurrentRow() >= bottom_row) return KeyResult::PassOn;
-    SetColumn(0);
-    MoveBy(1);
+KeyResult GridController::TabForward() {
+  if (current_column_ < columns_.Count() - 1) {
+    SetColumn(current_column_ + 1);
     return KeyResult::Handled;
   }
+  const int64_t records_below = RecordCount() - top_;
+  const int bottom_row =
+      static_cast<int>(std::clamp<int64_t>(records_below, 1, Geometry().VisibleRows())) - 1;
+  if (CurrentRow() >= bottom_row) return KeyResult::PassOn;
+  SetColumn(0);
+  MoveBy(1);
+  return KeyResult::Handled;
+}
+
+KeyResult GridController::TabBackward() {
   if (current_column_ > 0) {
     SetColumn(current_column_ - 1);
     return KeyResult::Handled;
   }
   if (CurrentRow() <= 0) return KeyResult::PassOn;
-  SetColumn(last_column);
+  SetColumn(columns_.Count() - 1);
   MoveBy(-1);
   return KeyResult::Handled;
 }
@@ -301,26 +225,26 @@ void GridController::FocusChanged(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
   Changed();
-  if (focused) Notify(&GridClient::FocusGained);
+  if (focused) news_.Tell(&GridClient::FocusGained);
 }
 
 // [SECTION] Mouse
 
 void GridController::MousePress(int x, int y, MouseButton button) {
   if (button != MouseButton::Left || !Showing()) return;
-  UserAction action(*this);
+  GridNews::Action action(news_);
   const GridGeometry geometry = Geometry();
   const int border = geometry.TitleBorderAt(x, y);
   if (border >= 0) {
     CloseEditor();
-    drag_ = {DragKind::Resize, border, x, columns_.At(border).width};
+    drag_.StartResize(columns_, border, x);
     action.End();
     return;
   }
   const GridHit hit = geometry.HitTest(x, y);
   switch (hit.area) {
     case GridArea::Title:
-      drag_ = {DragKind::Pending, hit.column, x, 0};  // a click on a title never sorts
+      drag_.StartOnTitle(hit.column, x);
       break;
     case GridArea::Cell:
       ClickCell(hit.row, hit.column);
@@ -344,7 +268,7 @@ void GridController::ClickCell(int row, int column) {
   const bool blank_row = RecordCount() == 0 && row == 0;
   if (record < 0 && !blank_row) return;  // below the last row
   if (row == CurrentRow() && column == current_column_) {
-    if (!editor_open_ && CanOpenEditor()) OpenEditor(EditorSelection::AllText);
+    if (!editor_.IsOpen() && CanOpenEditor()) OpenEditor(EditorSelection::AllText);
     return;
   }
   CloseEditor();
@@ -352,75 +276,56 @@ void GridController::ClickCell(int row, int column) {
   if (record >= 0) MoveBy(record - dataset_->CurrentIndex());
 }
 
-void GridController::MouseMotion(int x, int y, bool left_held) {
-  if (!left_held) {
-    if (drag_.kind != DragKind::None) MouseRelease(x, y, MouseButton::Left);
+void GridController::MouseMotion(int x, int y, LeftButton left) {
+  if (left == LeftButton::Up) {
+    if (drag_.Active()) MouseRelease(x, y, MouseButton::Left);
     return;
   }
-  switch (drag_.kind) {
-    case DragKind::Resize: {
-      // A press on a border without a drag leaves the width to the rule.
-      const int width = std::max(1, drag_.start_width + (x - drag_.start_x));
-      if (width == columns_.At(drag_.column).width) break;
-      columns_.Resize(drag_.column, width);
+  FollowDrag(x);
+}
+
+void GridController::FollowDrag(int x) {
+  const std::optional<int64_t> marker = DropMarkerX();
+  switch (drag_.Follow(columns_, x)) {
+    case ColumnDrag::Step::Resized:
       ClampHOffset();
       Changed();
       break;
-    }
-    case DragKind::Pending:
-      if (std::abs(x - drag_.start_x) > kDragThreshold) {
-        CloseEditor();
-        drag_.kind = DragKind::Move;
-        drag_.x = x;
-        Changed();
-      }
+    case ColumnDrag::Step::MoveBegun:
+      CloseEditor();
+      Changed();
       break;
-    case DragKind::Move: {
-      const std::optional<int64_t> marker = DropMarkerX();
-      drag_.x = x;
+    case ColumnDrag::Step::Moved:
       if (DropMarkerX() != marker) Changed();
       break;
-    }
-    default:
+    case ColumnDrag::Step::Nothing:
       break;
   }
 }
 
 void GridController::MouseRelease(int x, int y, MouseButton button) {
   if (button != MouseButton::Left) return;
-  UserAction action(*this);
-  MouseMotion(x, y);
-  const Drag drag = drag_;
-  drag_ = {};
-  if (drag.kind == DragKind::Move && Showing()) {
-    const int target = DropTarget(x);
-    if (target != drag.column) {
-      const TField* current = columns_.At(current_column_).field;
-      columns_.Move(drag.column, target);
-      for (int c = 0; c < columns_.Count(); ++c)
-        if (columns_.At(c).field == current) current_column_ = c;
-    }
+  GridNews::Action action(news_);
+  MouseMotion(x, y, LeftButton::Held);
+  const std::optional<ColumnMove> move = drag_.End(Geometry(), x);
+  if (move && Showing()) {
+    MoveColumn(*move);
     Changed();  // the drop marker goes
   }
   action.End();
 }
 
-int GridController::DropTarget(int x) const {
-  // The column under the pointer; beyond either end, the end.
-  const GridGeometry geometry = Geometry();
-  const int target = geometry.HitTest(std::clamp(x, 0, std::max(0, width_ - 1)), 0).column;
-  if (target >= 0) return target;
-  return x < metrics_.indicator_width ? geometry.VisibleColumns().first : columns_.Count() - 1;
+void GridController::MoveColumn(ColumnMove move) {
+  if (move.to == move.from) return;
+  const TField* current = columns_.At(current_column_).field;
+  columns_.Move(move.from, move.to);
+  for (int c = 0; c < columns_.Count(); ++c)
+    if (columns_.At(c).field == current) current_column_ = c;
 }
 
 std::optional<int64_t> GridController::DropMarkerX() const {
-  if (drag_.kind != DragKind::Move || !Showing()) return std::nullopt;
-  const int target = DropTarget(drag_.x);
-  if (target == drag_.column) return std::nullopt;
-  // Moved right it lands after the target column, moved left before it.
-  const GridGeometry geometry = Geometry();
-  const int64_t left = geometry.ColumnX(target);
-  return target > drag_.column ? left + geometry.ColumnWidth(target) : left;
+  if (!Showing()) return std::nullopt;
+  return drag_.DropMarkerX(Geometry());
 }
 
 bool GridController::OverTitleBorder(int x, int y) const {
@@ -429,7 +334,7 @@ bool GridController::OverTitleBorder(int x, int y) const {
 
 void GridController::Wheel(int notches) {
   if (!Showing() || notches == 0) return;
-  UserAction action(*this);
+  GridNews::Action action(news_);
   CloseEditor();
   MoveBy(notches);
   action.End();
@@ -460,7 +365,7 @@ ScrollRange GridController::HorizontalRange() const {
 
 void GridController::VerticalScroll(ScrollAction gesture, int64_t value) {
   if (!Showing()) return;
-  UserAction action(*this);
+  GridNews::Action action(news_);
   CloseEditor();
   switch (gesture) {
     case ScrollAction::Track:
@@ -492,7 +397,7 @@ void GridController::HorizontalScrollTo(int64_t offset) {
   if (!Showing()) return;
   const int64_t clamped = std::clamp<int64_t>(offset, 0, Geometry().MaxHOffset());
   if (clamped == h_offset_) return;
-  UserAction action(*this);
+  GridNews::Action action(news_);
   CloseEditor();
   h_offset_ = clamped;
   Changed();
@@ -502,15 +407,11 @@ void GridController::HorizontalScrollTo(int64_t offset) {
 // [SECTION] Editor
 
 bool GridController::CanOpenEditor() const {
-  if (!Showing()) return false;
-  const GridColumn& column = columns_.At(current_column_);
-  // A check box has no text to show, nor the blank row of a set without
-  // records; a read-only column opens nothing.
-  return !column.read_only && column.style != CellStyle::CheckBox && CurrentRecord() >= 0;
+  return Showing() && InPlaceEditor::OpensOn(columns_.At(current_column_), CurrentRecord());
 }
 
 TAlignment GridController::EditorAlignment() const {
-  if (!editor_open_ || !editor_fits_) return taLeftJustify;
+  if (!editor_.IsOpen() || !editor_.TextFits()) return taLeftJustify;
   // Where its cell shows it (DataContent).
   const GridColumn& column = columns_.At(current_column_);
   if (column.field->IsUnreadableAt(CurrentRecord())) return taLeftJustify;
@@ -518,57 +419,33 @@ TAlignment GridController::EditorAlignment() const {
 }
 
 void GridController::OpenEditor(EditorSelection selection) {
-  editor_open_ = true;
-  editor_select_all_ = selection == EditorSelection::AllText;
-  editor_text_ = CellText(CurrentRecord(), current_column_);
-  editor_fits_ = measurer_ == nullptr ||
-                 TextFits(measurer_->TextWidth(editor_text_), columns_.At(current_column_).width);
-  Notify(&GridClient::EditorChanged);
+  editor_.Open(CellText(CurrentRecord(), current_column_), selection,
+               columns_.At(current_column_).width, measurer_);
+  news_.Tell(&GridClient::EditorChanged);
 }
 
 void GridController::CloseEditor() {
-  if (!editor_open_) return;
-  editor_open_ = false;
-  editor_select_all_ = false;
-  editor_fits_ = true;
-  editor_text_.clear();
-  Notify(&GridClient::EditorChanged);
+  if (editor_.Close()) news_.Tell(&GridClient::EditorChanged);
 }
 
 KeyResult GridController::EditorKeyPress(GridKey key, KeyModifiers modifiers) {
-  switch (key) {
-    case GridKey::Escape:
+  switch (InPlaceEditor::ActionOf(key, modifiers)) {
+    case EditorKeyAction::Close:
       CloseEditor();
       return KeyResult::Handled;
-    case GridKey::Enter:
-      // Moves on like Tab; at the grid's last cell it only closes.
+    case EditorKeyAction::CloseAndMoveOn:
       CloseEditor();
-      Tab(false);
+      TabForward();
       return KeyResult::Handled;
-    case GridKey::Tab:
-    case GridKey::Up:
-    case GridKey::Down:
-    case GridKey::PageUp:
-    case GridKey::PageDown:
+    case EditorKeyAction::CloseAndMove:
       CloseEditor();
       return HandleKey(key, modifiers);
-    case GridKey::Home:
-    case GridKey::End:
-      if (modifiers.ctrl) {
-        CloseEditor();
-        return HandleKey(key, modifiers);
-      }
-      return KeyResult::PassOn;  // the editor's own caret movement
-    case GridKey::Left:
-    case GridKey::Right:
+    case EditorKeyAction::PassOn:
       return KeyResult::PassOn;
-    case GridKey::Other:
-      return KeyResult::PassOn;
-    // Every typed character, Backspace, Delete, Insert, Space and the
-    // clipboard keys are refused.
-    default:
+    case EditorKeyAction::Refuse:
       return KeyResult::Handled;
   }
+  return KeyResult::Handled;
 }
 
 // [SECTION] Moving and keeping things in view
@@ -622,19 +499,9 @@ void GridController::Layout() {
 }
 
 void GridController::KeepRecordVisible() {
-  if (!Showing()) {
-    top_ = 0;
-    return;
-  }
-  const int64_t rows = Geometry().VisibleRows();
-  const int64_t count = RecordCount();
-  const int64_t current = std::max<int64_t>(0, dataset_->CurrentIndex());
-  if (current < top_)
-    top_ = current;
-  else if (current >= top_ + rows)
-    top_ = current - rows + 1;
-  // No empty room below the last record while records above are hidden.
-  top_ = std::clamp<int64_t>(top_, 0, std::max<int64_t>(0, count - rows));
+  top_ = Showing() ? TopRevealing(std::max<int64_t>(0, dataset_->CurrentIndex()), top_,
+                                  Geometry().VisibleRows(), RecordCount())
+                   : 0;
 }
 
 void GridController::ClampHOffset() {
@@ -645,23 +512,4 @@ void GridController::EnsureColumnVisible(ColumnReveal reveal) {
   h_offset_ = OffsetRevealing(columns_.Left(current_column_), columns_.Right(current_column_),
                               h_offset_, Geometry().DataWidth(), reveal);
   ClampHOffset();
-}
-
-void GridController::Changed() {
-  if (actions_running_ > 0)
-    change_held_ = true;
-  else
-    TellChange();
-}
-
-void GridController::TellChange() {
-  change_held_ = false;
-  Notify(&GridClient::ViewChanged);
-  const int64_t record = CurrentRecord();
-  const int column = CurrentColumn();
-  if (record != reported_record_ || column != reported_column_) {
-    reported_record_ = record;
-    reported_column_ = column;
-    Notify(&GridClient::CurrentCellChanged);
-  }
 }

@@ -9,7 +9,7 @@
 //
 // Call flow:
 //   widget event -> KeyPress / MousePress / Wheel / VerticalScroll ...
-//     (one UserAction: its news wait for its end)
+//     (one GridNews::Action: its news wait for its end)
 //     -> TakeStep / MoveBy -> TDataSet::MoveBy / First / Last
 //     -> the set reports Scrolled -> DataScrolled -> keep the current record
 //        in view
@@ -22,24 +22,24 @@
 #include <string>
 #include <vector>
 
-#include "core/ObserverList.h"
 #include "grid/CellContent.h"
+#include "grid/ColumnDrag.h"
 #include "grid/GridClient.h"
 #include "grid/GridColumns.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridInput.h"
+#include "grid/GridNews.h"
+#include "grid/InPlaceEditor.h"
 #include "grid/TextMeasurer.h"
 
 class TDataSet;
-
-// What an in-place editor that opens selects: nothing but the caret (Enter,
-// F2), or all of its text (a click on the current cell).
-enum class EditorSelection { Caret, AllText };
 
 class GridController {
  public:
   // `measurer` (may be null: no drawing surface) must outlive the controller.
   explicit GridController(const TextMeasurer* measurer = nullptr);
+  GridController(const GridController&) = delete;
+  GridController& operator=(const GridController&) = delete;
 
   // [Settings]
   // Measures in the grid's font from now on (null: no drawing surface).
@@ -57,9 +57,10 @@ class GridController {
   // [Clients] are told what changed, in the order they were added. They
   // may be added and removed at any time, also while news is being
   // delivered; a client removed meanwhile hears nothing more. A client must
-  // remove itself before it goes.
-  void AddClient(GridClient* client);
-  void RemoveClient(GridClient* client);
+  // remove itself before it goes, and before the controller goes: the
+  // controller tells nothing of its own end (GridClient.h says why).
+  void AddClient(GridClient* client) { news_.AddClient(client); }
+  void RemoveClient(GridClient* client) { news_.RemoveClient(client); }
 
   // [Data events] as the data source reports them.
   void DataOpened(TDataSet& dataset);
@@ -104,9 +105,9 @@ class GridController {
 
   // [Mouse] in cell-area coordinates.
   void MousePress(int x, int y, MouseButton button);
-  // `left_held` false: the left button is up, so a drag whose release went
-  // elsewhere (another window took the pointer) ends here as if released.
-  void MouseMotion(int x, int y, bool left_held = true);
+  // With the left button up, a drag whose release went elsewhere (another
+  // window took the pointer) ends here as if released.
+  void MouseMotion(int x, int y, LeftButton left);
   void MouseRelease(int x, int y, MouseButton button);
   // Whether the pointer would grab a title border for resizing.
   bool OverTitleBorder(int x, int y) const;
@@ -132,43 +133,38 @@ class GridController {
   bool ThumbTracking() const { return thumb_tracking_; }
   void HorizontalScrollTo(int64_t offset);
 
-  // [Editor] shows the current cell's text and refuses changes.
-  bool EditorOpen() const { return editor_open_; }
-  const std::string& EditorText() const { return editor_text_; }
+  // [Editor] shows the current cell's text and refuses changes
+  // (InPlaceEditor).
+  bool EditorOpen() const { return editor_.IsOpen(); }
+  const std::string& EditorText() const { return editor_.Text(); }
   // Opened by a click: the whole text starts selected.
-  bool EditorSelectsAll() const { return editor_select_all_; }
+  bool EditorSelectsAll() const { return editor_.SelectsAll(); }
   // Where the editor shows its text: as the cell shows it, so the column's
   // alignment while the text fits the cell and from the left when it does
   // not; then its start must show (the caret at the beginning).
-  bool EditorTextFits() const { return editor_fits_; }
+  bool EditorTextFits() const { return editor_.TextFits(); }
   TAlignment EditorAlignment() const;
   void CloseEditor();
 
  private:
-  enum class DragKind { None, Pending, Move, Resize };
-  struct Drag {
-    DragKind kind = DragKind::None;
-    int column = -1;
-    int start_x = 0;
-    int start_width = 0;
-    int x = 0;  // where the pointer is now
-  };
-
-  class UserAction;
-
   bool CanOpenEditor() const;
   void OpenEditor(EditorSelection selection);
   KeyResult HandleKey(GridKey key, KeyModifiers modifiers);
   KeyResult EditorKeyPress(GridKey key, KeyModifiers modifiers);
-  KeyResult Tab(bool backwards);
+  // Tab and Shift+Tab: to the next or previous cell, row by row; at the
+  // last or first cell shown they pass the key on.
+  KeyResult TabForward();
+  KeyResult TabBackward();
   // The moves through the records that the keys share with the vertical
   // scroll bar: LineUp, LineDown, PageUp, PageDown, Top or Bottom.
   void TakeStep(ScrollAction step);
   void MoveBy(int64_t distance);
   void SetColumn(int column, ColumnReveal reveal = ColumnReveal::Whole);
   void ClickCell(int row, int column);
-  // The screen position a dragged column lands on when dropped at x.
-  int DropTarget(int x) const;
+  // The pointer moved to x with the left button held: a drag follows it.
+  void FollowDrag(int x);
+  // A dragged column lands; the current cell stays on its field.
+  void MoveColumn(ColumnMove move);
   // Back to the first column and record at the top left, nothing dragged.
   void ResetView();
   void Layout();
@@ -176,13 +172,10 @@ class GridController {
   void ClampHOffset();
   void EnsureColumnVisible(ColumnReveal reveal);
   // Something visible changed: told at once, or at the end of the user
-  // action under way.
-  void Changed();
-  void TellChange();
-  void Notify(void (GridClient::*news)());
+  // action under way (GridNews).
+  void Changed() { news_.Changed(); }
 
   const TextMeasurer* measurer_;
-  ObserverList<GridClient> clients_;
   GridMetrics metrics_;
   int width_ = 0;
   int height_ = 0;
@@ -198,16 +191,8 @@ class GridController {
 
   bool thumb_tracking_ = false;
   int64_t thumb_value_ = 0;
-  Drag drag_;
+  ColumnDrag drag_;
+  InPlaceEditor editor_;
 
-  bool editor_open_ = false;
-  bool editor_select_all_ = false;
-  bool editor_fits_ = true;
-  std::string editor_text_;
-
-  int actions_running_ = 0;   // nested UserActions
-  bool change_held_ = false;  // a Changed() waiting for the end of the action
-  // The current cell last reported through CurrentCellChanged.
-  int64_t reported_record_ = -1;
-  int reported_column_ = -1;
+  GridNews news_;  // last: it reads the current cell through the members above
 };

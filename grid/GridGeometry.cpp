@@ -15,6 +15,14 @@ int64_t OffsetRevealing(int64_t left, int64_t right, int64_t offset, int64_t roo
   return offset;
 }
 
+int64_t TopRevealing(int64_t record, int64_t top, int64_t rows, int64_t count) {
+  if (record < top)
+    top = record;
+  else if (record >= top + rows)
+    top = record - rows + 1;
+  return std::clamp<int64_t>(top, 0, std::max<int64_t>(0, count - rows));
+}
+
 GridGeometry::GridGeometry(const GridMetrics& metrics, int width, int height,
                            const GridColumns& columns, int64_t h_offset)
     : metrics_(metrics),

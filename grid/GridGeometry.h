@@ -37,6 +37,11 @@ enum class ColumnReveal {
 int64_t OffsetRevealing(int64_t left, int64_t right, int64_t offset, int64_t room,
                         ColumnReveal reveal);
 
+// The first record shown once `record` is in view, among `count` records
+// in `rows` whole rows now starting at `top`. No empty room is left below
+// the last record while records above are hidden.
+int64_t TopRevealing(int64_t record, int64_t top, int64_t rows, int64_t count);
+
 class GridGeometry {
  public:
   // `columns` empty stands for the empty grid's single blank column of the

@@ -35,6 +35,9 @@ enum class KeyResult { Handled, PassOn };
 
 enum class MouseButton { Left, Middle, Right };
 
+// The left button during a pointer motion: held (a drag goes on) or up.
+enum class LeftButton { Held, Up };
+
 // Vertical scroll-bar gestures: arrows, trough clicks, the ends, and the
 // thumb being dragged (Track) and let go (Release).
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Top, Bottom, Track, Release };

@@ -99,6 +99,7 @@ void TControl::OnWidgetDestroyed(GtkWidget* widget, gpointer self) {
   if (control->widget_ != widget) return;
   g_signal_handler_disconnect(widget, control->destroy_handler_);
   control->widget_ = nullptr;
+  control->WidgetDestroyed();
   g_object_unref(widget);
 }
 

@@ -71,6 +71,13 @@ class TControl : public TComponent {
   virtual GtkWidget* FocusWidget() { return Handle(); }
   // Called when the bounds changed, after the widget was moved and sized.
   virtual void BoundsChanged() {}
+  // GTK destroys the widget while the control lives (a window it sits in
+  // went first). The control has already let go of it; the widget and its
+  // children are still whole until this returns. This is how a control
+  // hears of its widget's end: it adds no destroy handler of its own, and
+  // forgets here what it kept of the widget's parts. Runs inside GTK's
+  // signal, so an override runs its work through DeliverEvent.
+  virtual void WidgetDestroyed() {}
 
  private:
   friend class TWinControl;

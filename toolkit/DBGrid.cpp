@@ -38,14 +38,10 @@ TDBGrid::TDBGrid(TComponent* owner) : TControl(owner), controller_(nullptr), lin
 }
 
 TDBGrid::~TDBGrid() {
-  BeginDestroy();
   // Readers still holding the table object find it defunct from here on.
   accessibility_.Release();
   // Nothing may reach back into this object while the widget goes away.
   controller_.RemoveClient(this);
-  // (The base's own handler on the frame stays for the base to remove.)
-  if (outer_destroy_handler_ != 0 && HandleAllocated())
-    g_signal_handler_disconnect(Handle(), outer_destroy_handler_);
   if (cells_ != nullptr) {
     for (gpointer instance : {static_cast<gpointer>(cells_), static_cast<gpointer>(vscroll_),
                               static_cast<gpointer>(hscroll_), static_cast<gpointer>(editor_),
@@ -131,14 +127,6 @@ GtkWidget* TDBGrid::CreateWidget() {
 
 void TDBGrid::InitializeWidget(GtkWidget* widget) {
   TControl::InitializeWidget(widget);
-  outer_destroy_handler_ =
-      g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, TDBGrid* self) {
-                         // The parts die with the frame; forget them first.
-                         self->controller_.SetMeasurer(nullptr);
-                         self->cells_ = self->vscroll_ = self->hscroll_ = self->editor_ = nullptr;
-                         self->outer_destroy_handler_ = 0;
-                       }),
-                       this);
   g_signal_connect(cells_, "expose-event", G_CALLBACK(OnExpose), this);
   g_signal_connect(cells_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
   g_signal_connect(cells_, "style-set", G_CALLBACK(OnStyleSet), this);
@@ -165,6 +153,14 @@ void TDBGrid::InitializeWidget(GtkWidget* widget) {
       GObjectPtr<PangoLayout>(gtk_widget_create_pango_layout(cells_, nullptr)).get());
   UpdateFont();
   controller_.SetMeasurer(&measurer_);
+}
+
+void TDBGrid::WidgetDestroyed() {
+  // The parts die with the frame: readers' table object goes defunct (a
+  // later widget gets a new one), and the grid forgets the parts first.
+  DeliverEvent(this, [&] { accessibility_.Release(); });
+  DeliverEvent(this, [&] { controller_.SetMeasurer(nullptr); });
+  cells_ = vscroll_ = hscroll_ = editor_ = nullptr;
 }
 
 GtkWidget* TDBGrid::FocusWidget() {
@@ -314,7 +310,7 @@ gboolean TDBGrid::OnMotion(GtkWidget* widget, GdkEventMotion* event, TDBGrid* se
     const int x = static_cast<int>(event->x);
     const int y = static_cast<int>(event->y);
     const bool left_held = (event->state & GDK_BUTTON1_MASK) != 0;
-    self->controller_.MouseMotion(x, y, left_held);
+    self->controller_.MouseMotion(x, y, left_held ? LeftButton::Held : LeftButton::Up);
     // The resize pointer over a title border and while resizing.
     const bool resize =
         left_held ? self->cursor_is_resize_ : self->controller_.OverTitleBorder(x, y);

@@ -66,6 +66,7 @@ class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
   GtkWidget* CreateWidget() override;
   void InitializeWidget(GtkWidget* widget) override;
   GtkWidget* FocusWidget() override;
+  void WidgetDestroyed() override;
 
  private:
   // The grid logic's news.
@@ -119,12 +120,12 @@ class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
   GtkWidget* hscroll_ = nullptr;
   GtkWidget* editor_ = nullptr;  // GtkEntry, not editable
   GdkCursorPtr resize_cursor_;
-  gulong outer_destroy_handler_ = 0;
   bool syncing_ = false;         // while the widget sets its own scroll bars
   bool thumb_released_ = false;  // from a thumb's release to the next press
   guint bar_button_ = 0;         // the button held down on the vertical bar
   bool cursor_is_resize_ = false;
   // Reads this grid through GridWidgetParts; released first thing in the
-  // destructor, while every part is still there.
+  // destructor, and when GTK destroys the widget, while every part is still
+  // there.
   ScreenReaderLink accessibility_{*this};
 };

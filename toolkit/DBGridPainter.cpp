@@ -83,7 +83,7 @@ void HandOver(cairo_t* cr) {
   cairo_surface_flush(cairo_get_target(cr));
 }
 
-// Ticked, cleared and greyed (GTK+'s inconsistent state) as the theme draws
+// Ticked, cleared and mixed (GTK+'s inconsistent state) as the theme draws
 // a list's check boxes; in the current cell in its selected state, so that
 // box and mark keep the colours the theme pairs with the selection.
 void CheckBox(cairo_t* cr, const GridThemeTarget& theme, const Rect& r, const Rect& limit,
@@ -92,9 +92,9 @@ void CheckBox(cairo_t* cr, const GridThemeTarget& theme, const Rect& r, const Re
   GdkRectangle clip;
   if (size < 5 || r.width <= 1 || !ClipTo({r.x, r.y, r.width - 1, r.height - 1}, limit, &clip))
     return;
-  const GtkShadowType shadow = state == CheckState::Ticked   ? GTK_SHADOW_IN
-                               : state == CheckState::Greyed ? GTK_SHADOW_ETCHED_IN
-                                                             : GTK_SHADOW_OUT;
+  const GtkShadowType shadow = state == CheckState::Ticked  ? GTK_SHADOW_IN
+                               : state == CheckState::Mixed ? GTK_SHADOW_ETCHED_IN
+                                                            : GTK_SHADOW_OUT;
   HandOver(cr);
   gtk_paint_check(theme.style, theme.drawable, current ? GTK_STATE_SELECTED : GTK_STATE_NORMAL,
                   shadow, &clip, theme.widget, "cellcheck",

@@ -31,7 +31,7 @@ INSERT INTO bauteil VALUES(3, 'Elko 100 µF', 'radial', 0.19, 0.5, 0, '2005-01-0
 
 TITLES = ["id", "name", "note", "price", "tolerance", "ok", "arrived", "checked", "ships",
           "sheet"]
-# What each cell shows; check boxes as [x] ticked, [ ] cleared, [-] greyed.
+# What each cell shows; check boxes as [x] ticked, [ ] cleared, [-] mixed.
 ROWS = [
     ["1", "Widerstand 10 kΩ", "(MEMO)", "1234.5", "3.1", "[x]", "17-5-13",
      "17-5-13 14:03:09", "08:00:00", "(blob)"],

@@ -33,7 +33,9 @@ INSERT INTO bauteil VALUES(4, NULL, 2, 1, 14);
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
 
 # Each step: the key pressed, what it does, and what Orca must say (every
-# utterance, in order) or a check of its own on the utterances.
+# utterance, in order) or a check of its own on the utterances. Orca says
+# "partially checked" for a mixed check box (NULL; ATK's indeterminate
+# state); a row read starts with the id column's value, not a row number.
 ROW_3 = ["3.", "ok check box checked.", "5.", "stocked check box partially checked.", "13."]
 ROW_4 = ["4.", "ok check box partially checked.", "2.", "stocked check box checked.", "14."]
 STEPS = [

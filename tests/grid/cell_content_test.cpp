@@ -121,8 +121,8 @@ TEST_F(CellContentTest, BooleansAreCentredCheckBoxes) {
   EXPECT_EQ(DataContent(flag, 0, 2).kind, CellContent::Kind::CheckBox);
   EXPECT_EQ(DataContent(flag, 0, 2).check, CheckState::Ticked);
   EXPECT_EQ(DataContent(off, 0, 2).check, CheckState::Cleared);
-  EXPECT_EQ(DataContent(flag, 1, 2).check, CheckState::Greyed);
-  EXPECT_EQ(DataContent(off, 1, 2).check, CheckState::Greyed);
+  EXPECT_EQ(DataContent(flag, 1, 2).check, CheckState::Mixed);
+  EXPECT_EQ(DataContent(off, 1, 2).check, CheckState::Mixed);
 }
 
 TEST_F(CellContentTest, RowsWithoutRecordAreBlank) {

@@ -363,7 +363,7 @@ TEST_F(GridFixture, TitleDragsResizeAndMoveColumnsOnScreenOnly) {
   EXPECT_FALSE(grid.Columns().UserResized());
   EXPECT_FALSE(grid.OverTitleBorder(border, kRow + 5));  // not in the data rows
   grid.MousePress(border, 5, MouseButton::Left);
-  grid.MouseMotion(border + 10, 5);
+  grid.MouseMotion(border + 10, 5, LeftButton::Held);
   grid.MouseRelease(border + 30, 5, MouseButton::Left);
   EXPECT_EQ(grid.Columns().At(0).width, 80 + 30);
   EXPECT_EQ(grid.Columns().At(1).width, 80);
@@ -381,7 +381,7 @@ TEST_F(GridFixture, TitleDragsResizeAndMoveColumnsOnScreenOnly) {
   const int from_x = CellPoint(0, 0).first;
   const int to_x = CellPoint(0, 2).first;
   grid.MousePress(from_x, 5, MouseButton::Left);
-  grid.MouseMotion(from_x + 20, 5);
+  grid.MouseMotion(from_x + 20, 5, LeftButton::Held);
   grid.MouseRelease(to_x, 5, MouseButton::Left);
   EXPECT_EQ(grid.TitleCell(0).text, "name");
   EXPECT_EQ(grid.TitleCell(1).text, "ok");
@@ -403,20 +403,20 @@ TEST_F(GridFixture, DragWhoseReleaseWentElsewhereEndsAtTheNextMotion) {
   const int from_x = CellPoint(0, 0).first;
   const int to_x = CellPoint(0, 2).first;
   grid.MousePress(from_x, 5, MouseButton::Left);
-  grid.MouseMotion(from_x + 20, 5);
-  grid.MouseMotion(to_x, 5, /*left_held=*/false);
+  grid.MouseMotion(from_x + 20, 5, LeftButton::Held);
+  grid.MouseMotion(to_x, 5, LeftButton::Up);
   EXPECT_EQ(grid.TitleCell(2).text, "id");
-  grid.MouseMotion(from_x, 5, false);
+  grid.MouseMotion(from_x, 5, LeftButton::Up);
   EXPECT_EQ(grid.TitleCell(2).text, "id");
   EXPECT_EQ(grid.TitleCell(0).text, "name");
   // A border drag likewise.
   const GridGeometry g = grid.Geometry();
   const int border = static_cast<int>(g.ColumnX(0)) + g.ColumnWidth(0) - 1;
   grid.MousePress(border, 5, MouseButton::Left);
-  grid.MouseMotion(border + 10, 5);
-  grid.MouseMotion(border + 30, 5, false);
+  grid.MouseMotion(border + 10, 5, LeftButton::Held);
+  grid.MouseMotion(border + 30, 5, LeftButton::Up);
   EXPECT_EQ(grid.Columns().At(0).width, 80 + 30);
-  grid.MouseMotion(border + 100, 5, false);
+  grid.MouseMotion(border + 100, 5, LeftButton::Up);
   EXPECT_EQ(grid.Columns().At(0).width, 80 + 30);
 }
 
@@ -610,7 +610,7 @@ TEST_F(GridFixture, TitleDragMarksWhereTheColumnLands) {
   EXPECT_FALSE(grid.DropMarkerX());
   const int from = CellPoint(0, 1).first;  // name
   grid.MousePress(from, 5, MouseButton::Left);
-  grid.MouseMotion(from + 3, 5);
+  grid.MouseMotion(from + 3, 5, LeftButton::Held);
   EXPECT_FALSE(grid.DropMarkerX());  // not yet a drag
   const struct {
     const char* what;
@@ -622,7 +622,7 @@ TEST_F(GridFixture, TitleDragMarksWhereTheColumnLands) {
       {"over id", CellPoint(0, 0).first, 12},         {"over the indicator column", 4, 12},
   };
   for (const auto& c : cases) {
-    grid.MouseMotion(c.x, 5);
+    grid.MouseMotion(c.x, 5, LeftButton::Held);
     EXPECT_EQ(grid.DropMarkerX(), c.marker) << c.what;
   }
   grid.MouseRelease(4, 5, MouseButton::Left);
@@ -631,7 +631,7 @@ TEST_F(GridFixture, TitleDragMarksWhereTheColumnLands) {
   // A border drag shows none.
   const int border = static_cast<int>(grid.Geometry().ColumnX(0)) + 80 - 1;
   grid.MousePress(border, 5, MouseButton::Left);
-  grid.MouseMotion(border + 40, 5);
+  grid.MouseMotion(border + 40, 5, LeftButton::Held);
   EXPECT_FALSE(grid.DropMarkerX());
   grid.MouseRelease(border + 40, 5, MouseButton::Left);
 }

@@ -250,7 +250,7 @@ TEST_F(AccessibleTableTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind
        "B",
        ATK_ROLE_TABLE_CELL, false, false},            // invalid byte
       {2, 2, "", ATK_ROLE_TABLE_CELL, false, false},  // NULL: blank
-      {2, 3, "", ATK_ROLE_TABLE_CELL, false, true},   // NULL: greyed
+      {2, 3, "", ATK_ROLE_TABLE_CELL, false, true},   // NULL: mixed
       {2, 5, "", ATK_ROLE_TABLE_CELL, false, false},  //
   };
   for (const Case& c : cases) {
@@ -281,7 +281,7 @@ TEST_F(AccessibleTableTest, CellNamesAreTheTextsShownRolesAndStatesFollowTheKind
 // nothing. Other cells and headers offer no action.
 TEST_F(AccessibleTableTest, CheckBoxCellsAreCheckableTableCellsWhoseActionsChangeNothing) {
   Open(kEveryKind);
-  const CheckState shown[] = {CheckState::Ticked, CheckState::Cleared, CheckState::Greyed};
+  const CheckState shown[] = {CheckState::Ticked, CheckState::Cleared, CheckState::Mixed};
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     Ref cell(atk_table_ref_at(Table(), row, 3));

@@ -315,14 +315,14 @@ TEST_F(DBGridTest, EveryColumnKindOnScreen) {
   EXPECT_EQ(logic().DataCell(2, 11).text, "(blob)");
   EXPECT_EQ(logic().DataCell(0, 6).check, CheckState::Ticked);
   EXPECT_EQ(logic().DataCell(1, 6).check, CheckState::Cleared);
-  EXPECT_EQ(logic().DataCell(2, 6).check, CheckState::Greyed);
+  EXPECT_EQ(logic().DataCell(2, 6).check, CheckState::Mixed);
   EXPECT_EQ(logic().DataCell(0, 6).alignment, taCenter);
   EXPECT_EQ(logic().DataCell(0, 2).alignment, taRightJustify);
   Save("every_kind.png");
 
   // On screen the check boxes sit in the middle of their cells, drawn by
   // the theme as a list's: ticked (a tick in the text colour), cleared
-  // (empty inside) and greyed (GTK+'s inconsistent mark, a dash across).
+  // (empty inside) and mixed (GTK+'s inconsistent mark, a dash across).
   GtkAdjustment* sideways = gtk_range_get_adjustment(GTK_RANGE(grid->HorizontalScrollBar()));
   gtk_adjustment_set_value(sideways, static_cast<double>(logic().Columns().Left(6)));
   Pump();
@@ -484,7 +484,7 @@ namespace {
 
 // The current cell's check box reads as plainly as any other: the theme
 // draws it in its selected state, so box and mark take the colours it pairs
-// with the selection; ticked, cleared and greyed stay apart, focused or not.
+// with the selection; ticked, cleared and mixed stay apart, focused or not.
 TEST_F(DBGridTest, CheckBoxesStayReadableInTheCurrentCell) {
   Open(
       "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, ok BOOLEAN);"

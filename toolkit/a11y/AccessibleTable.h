@@ -11,8 +11,21 @@
 // cell costs the same for ten records as for millions. The row count stops
 // where child indexes would no longer fit an int.
 //
-// The object reads everything from the grid when asked; it is a client of
-// the grid's logic and tells readers what changed.
+// The object reads everything from the grid when asked. Behind it stands a
+// TableReporter (TableReporter.h): a client of the grid's logic, which
+// tells readers what changed and answers the questions; this file holds
+// the object's type and its ATK interfaces, which ask the reporter.
+//
+// Which object a screen reader speaks for the row number: none of the
+// grid's own, since it has no row header (the indicator column only marks
+// the current record). Orca's "where am I" says "row 3 of 4" from the
+// AtkTable interface here: the row at the cell's index in its parent
+// (get_row_at_index of the cell's get_index_in_parent, plus one), out of
+// get_n_rows (the reporter's RowCount). The cell's own AtkTableCell
+// position (GridCellAccessible) tells the reader whether the row changed,
+// which is when it reads the whole row; the number said first in a row
+// read is the first column's value, not a row number.
+// tests/e2e/orca_reading_e2e.py shows what Orca says.
 #pragma once
 
 #include <atk/atk.h>

@@ -22,8 +22,10 @@ namespace {
 // [SECTION] Type
 
 struct CellState {
-  AtkObject* table = nullptr;  // weak: nulled when the table goes
-  CellHost* host = nullptr;    // valid while `table` is set
+  // The table, until it cuts the cell off (GridCellAccessibleInvalidate),
+  // which it does before it goes.
+  AtkObject* table = nullptr;
+  CellHost* host = nullptr;  // valid while `table` is set
   int64_t record = kHeaderRecord;
   int column = 0;
   std::string name;  // backs the pointer handed out by get_name
@@ -50,8 +52,6 @@ CellState& StateOf(gpointer cell) {
 }
 
 void ForgetTable(CellState& state) {
-  if (state.table == nullptr) return;
-  g_object_remove_weak_pointer(G_OBJECT(state.table), reinterpret_cast<gpointer*>(&state.table));
   state.table = nullptr;
   state.host = nullptr;
 }
@@ -170,7 +170,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
       const CellContent content =
           DataContent(logic.Columns().At(state.column), state.record, logic.RecordCount());
       if (content.check == CheckState::Ticked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
-      if (content.check == CheckState::Greyed)
+      if (content.check == CheckState::Mixed)
         atk_state_set_add_state(states, ATK_STATE_INDETERMINATE);
     }
     return true;
@@ -219,6 +219,9 @@ gint GetSpan(AtkTableCell*) {
   return 1;
 }
 
+// Readers compare it with the last cell's to tell a new row (and then read
+// the whole row); the row number they say comes from the table
+// (AccessibleTable.h).
 gboolean GetPosition(AtkTableCell* cell, gint* row, gint* column) {
   const CellState& state = StateOf(cell);
   if (LiveGrid(state) == nullptr) return FALSE;
@@ -267,7 +270,7 @@ void TableCellInit(AtkTableCellIface* iface) {
 // [SECTION] Check-box cells
 
 // A check-box cell is a table cell like the others, so that readers place
-// it in its row and column; its states tell ticked, cleared and greyed, and
+// it in its row and column; its states tell ticked, cleared and mixed (ATK's indeterminate), and
 // its actions are the ones a list's check-box cells offer, which readers
 // look for before they speak the state. The grid is read-only: they change
 // nothing.
@@ -332,7 +335,6 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, CellHost& host, int64_t recor
   CellState& state = StateOf(cell);
   state.table = table;
   state.host = &host;
-  g_object_add_weak_pointer(G_OBJECT(table), reinterpret_cast<gpointer*>(&state.table));
   state.record = record;
   state.column = column;
   cell->role = IsHeader(state) ? ATK_ROLE_TABLE_COLUMN_HEADER : ATK_ROLE_TABLE_CELL;

@@ -14,8 +14,9 @@
 // The record number that stands for a column's header.
 constexpr int64_t kHeaderRecord = -1;
 
-// A cell of `table` (the table object, held weakly, and what it answers
-// through `host`) for `record` in `column`; a new reference.
+// A cell of `table` (the table object, not held, and what it answers
+// through `host`) for `record` in `column`; a new reference. The table cuts
+// the cell off before it goes.
 AtkObject* GridCellAccessibleNew(AtkObject* table, CellHost& host, int64_t record, int column);
 int64_t GridCellAccessibleRecord(AtkObject* cell);
 int GridCellAccessibleColumn(AtkObject* cell);

@@ -3,7 +3,6 @@
 //   [SECTION] The link
 #include "toolkit/a11y/ScreenReaderLink.h"
 
-#include "toolkit/EventDelivery.h"
 #include "toolkit/a11y/AccessibleTable.h"
 
 namespace {
@@ -58,16 +57,15 @@ GType GridCellAreaType() {
   return type;
 }
 
-void Watch(GtkWidget*& pointer, GtkWidget* widget, ScreenReaderLink* link) {
+// `widget` hands out the table object that `link` makes.
+void Hold(GtkWidget*& pointer, GtkWidget* widget, ScreenReaderLink* link) {
   pointer = widget;
-  g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&pointer));
   g_object_set_data(G_OBJECT(widget), kLinkKey, link);
 }
 
-void Unwatch(GtkWidget*& pointer) {
+void LetGo(GtkWidget*& pointer) {
   if (pointer == nullptr) return;
   g_object_set_data(G_OBJECT(pointer), kLinkKey, nullptr);
-  g_object_remove_weak_pointer(G_OBJECT(pointer), reinterpret_cast<gpointer*>(&pointer));
   pointer = nullptr;
 }
 
@@ -78,26 +76,23 @@ void Unwatch(GtkWidget*& pointer) {
 ScreenReaderLink::ScreenReaderLink(GridWidgetParts& grid) : grid_(grid) {}
 
 void ScreenReaderLink::Release() {
-  if (frame_ != nullptr)
-    g_signal_handlers_disconnect_matched(frame_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   Forget();
-  Unwatch(frame_);
-  Unwatch(cells_);
+  LetGo(frame_);
+  LetGo(cells_);
 }
 
 GtkWidget* ScreenReaderLink::NewFrame() {
   Forget();
-  Unwatch(frame_);
+  LetGo(frame_);
   GtkWidget* frame = GTK_WIDGET(g_object_new(GridFrameType(), nullptr));
-  Watch(frame_, frame, this);
-  g_signal_connect(frame, "destroy", G_CALLBACK(OnFrameDestroyed), this);
+  Hold(frame_, frame, this);
   return frame;
 }
 
 GtkWidget* ScreenReaderLink::NewCellArea() {
-  Unwatch(cells_);
+  LetGo(cells_);
   GtkWidget* cells = GTK_WIDGET(g_object_new(GridCellAreaType(), nullptr));
-  Watch(cells_, cells, this);
+  Hold(cells_, cells, this);
   return cells;
 }
 
@@ -110,9 +105,4 @@ void ScreenReaderLink::Forget() {
   if (table_ == nullptr) return;
   AccessibleTableDetach(table_.get());
   table_.reset();
-}
-
-void ScreenReaderLink::OnFrameDestroyed(GtkWidget*, ScreenReaderLink* self) {
-  // A later widget of the grid gets a table object of its own.
-  DeliverEvent(&self->grid_.Control(), [&] { self->Forget(); });
 }

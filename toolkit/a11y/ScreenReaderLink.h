@@ -4,6 +4,10 @@
 // reader asks for it; from then on that object hears the grid's news as a
 // client of the grid's logic. While nobody asks, nothing is made and the
 // news reach nothing.
+//
+// The link watches no widget of its own: the grid tells it (Release) when
+// the grid goes and when GTK destroys the grid's widget, while every part
+// is still whole; a later widget gets a table object of its own.
 #pragma once
 
 #include <atk/atk.h>
@@ -29,15 +33,17 @@ class ScreenReaderLink {
   AtkObject* Accessible();
 
   // Lets go of the widgets and leaves the table object defunct; the grid
-  // calls it first thing when it goes, while all its parts are there.
+  // calls it first thing when it goes, and when its widget goes
+  // (TControl::WidgetDestroyed), while all its parts are there.
   void Release();
 
  private:
   void Forget();
-  static void OnFrameDestroyed(GtkWidget* frame, ScreenReaderLink* self);
 
   GridWidgetParts& grid_;
-  GtkWidget* frame_ = nullptr;  // weak pointers: the widgets belong to the grid
+  // The grid's widgets, not owned: set until Release, which comes before
+  // they go.
+  GtkWidget* frame_ = nullptr;
   GtkWidget* cells_ = nullptr;
   GObjectPtr<AtkObject> table_;
 };
