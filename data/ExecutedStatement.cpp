@@ -1,5 +1,7 @@
 #include "data/ExecutedStatement.h"
 
+#include <cstring>
+
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
 #include "data/RowWidth.h"
@@ -36,7 +38,13 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// The hot loop: one sqlite3_column_text per cell, in order.
+// The hot loop: one sqlite3_column_text per cell, in order. A text column
+// also asks for the value's length (sqlite3_column_bytes, after the text, as
+// the engine wants it): a text that ends before it holds a zero byte. The
+// storage class cannot tell a BLOB from a text then (the text conversion
+// has changed it) and asking before costs every cell a call, so any value
+// with a zero byte counts as binary; a TEXT value holds one only when an
+// application wrote bytes as text.
 void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   const SqliteApi& api = result.statement.Api();
   sqlite3_stmt* stmt = result.statement.Handle();
@@ -54,7 +62,15 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   // fresh; fetching a row first and reading it after measured slower.
   while (rc == SQLITE_ROW) {
     for (size_t i = 0; i < count; ++i) {
-      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
+      const int column = static_cast<int>(i);
+      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, column));
+      if (readers[i].TellsBinary() && text != nullptr) {
+        const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
+        if (std::strlen(text) != bytes) {
+          readers[i].AppendBinary(result.values[i], {text, bytes});
+          continue;
+        }
+      }
       readers[i].Append(result.values[i], text);
     }
     rc = result.statement.Step();
