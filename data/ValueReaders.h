@@ -45,13 +45,10 @@ class ValueReader {
   // "YYYY-MM-DD") are read straight from the text without counting it first.
   void Append(ValueColumn& column, const char* text) const { read_cell_(*this, column, text); }
 
-  // Whether the caller is to look for binary values in this column: a text
-  // column (stString), whose text counts only up to a first zero byte, so
-  // that a BLOB holding one would show as part of its bytes, or as empty.
-  bool TellsBinary() const { return reading_ == ValueReading::String; }
-  // A value of such a column whose `bytes` (all of them, as the engine
-  // counts them) hold a zero byte, as a BLOB's may: kept, cut to the field
-  // size, and marked to be shown by the placeholder of binary values.
+  // A value of a text column (stString) whose `bytes` (all of them, as the
+  // engine counts them) hold a zero byte, as a BLOB's may, where its text
+  // would count only up to that byte: kept, cut to the field size, and
+  // marked to be shown by the placeholder of binary values.
   void AppendBinary(ValueColumn& column, std::string_view bytes) const;
 
  private:

@@ -313,7 +313,8 @@ TEST_F(QueryTest, ValuesNoReadingOfTheirKindShowTheirStoredText) {
       {"POINT", "x'4750000101000000'", "(blob)", false},
       {"MULTIPOLYGON", "x'0001020304'", "(blob)", false},
       {"IMAGE", "x'89504E470D0A1A0A0000000D'", "(blob)", false},
-      {"VARCHAR(20)", "x'41004200'", "(blob)", false},
+      {"GEOMETRY", "x'00'", "(blob)", false},
+      {"VARCHAR(20)", "x'41004200'", "A", false},  // CHAR and VARCHAR are not looked at
       {"POINT", "CAST('plain text' AS BLOB)", "plain text", false},
       {"POINT", "CAST(x'41004200' AS TEXT)", "(blob)", false},  // a text with a zero byte too
       // NULL and empty stay empty.
