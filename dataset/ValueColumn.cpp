@@ -435,6 +435,24 @@ void ValueColumn::AppendTextSlow(std::string_view bytes) {
 void ValueColumn::AppendUnreadable(std::string_view bytes) {
   assert(kind_ != StorageKind::Text && !bytes.empty() && "kept text for a text column");
   if (kind_ == StorageKind::Text || bytes.empty()) return AppendText(bytes);
+  // The common case of a column of codes: the row follows a kept text in a
+  // chunk without number cells (whose cursor has no room, so it needs no
+  // refill), and the text fits its block and its end the ends' width.
+  if (const size_t i = size_ & kChunkMask; i != 0 && bytes.size() <= kLargeText) {
+    Chunk& chunk = impl_->chunks[size_ >> kChunkShift];
+    if (!chunk.cells && chunk.kept_rows == i) {
+      const TextArena::Room room = impl_->texts.RoomAfter(text_end_);
+      const uint64_t end = text_end_ + bytes.size() - chunk.kept_base;
+      if (bytes.size() <= room.size && end <= EndLimit(chunk.kept_width)) {
+        CopyText(room.bytes, bytes.data(), bytes.size());
+        text_end_ += bytes.size();
+        StoreEnd(chunk.kept.get(), chunk.kept_width, i, end);
+        chunk.kept_rows = static_cast<unsigned>(i + 1);
+        ++size_;
+        return;
+      }
+    }
+  }
   RefillOnExit refill(*this);
   if (!impl_) impl_ = std::make_unique<Impl>();
   Impl& impl = *impl_;
