@@ -1,3 +1,5 @@
+// One idea, hence one file: how a value column lays out its rows in memory
+// and reads them back (numbers, bits, text ends and kept texts by chunk).
 #include "dataset/ValueColumn.h"
 
 #include <algorithm>
