@@ -4,6 +4,11 @@
 // sqlite3_step per row and one sqlite3_column_text per cell. Also measures
 // how much memory the opened result holds against the bytes of its text.
 //
+// OPEN_BENCH_TABLE picks the table: "parts" (the default, ten columns of
+// mixed kinds), "codes" (four INTEGER and REAL columns that hold only codes,
+// EARTH1, x1, ..., none of which its column can read) or "codes-as-text"
+// (the same values in columns declared VARCHAR(20)).
+//
 // Ends with exactly two lines:
 //   open_vs_floor <median over paired runs of Open CPU time / floor CPU time>
 //   memory_vs_text <memory growth over one Open / total bytes of the result's text>
@@ -52,14 +57,29 @@ constexpr const char* kSchema =
     "  created DATETIME,"
     "  note TEXT)";
 
-std::string FillStatement(long long rows) {
+std::string Rows(long long rows) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-         std::to_string(rows) +
-         ") INSERT INTO bauteil SELECT i, 'Bauteil Nr. ' || i || ' Widerstand', "
+         std::to_string(rows) + ") INSERT INTO bauteil SELECT ";
+}
+
+std::string FillStatement(long long rows) {
+  return Rows(rows) +
+         "i, 'Bauteil Nr. ' || i || ' Widerstand', "
          "printf('R-%08d', i), (i % 100000) / 100.0, (i % 977) * 0.0137, i % 5000, i % 300, "
          "i % 2, printf('2024-%02d-%02d %02d:%02d:%02d', 1 + i % 12, 1 + i % 28, i % 24, "
          "i % 60, (i * 7) % 60), "
          "CASE WHEN i % 5 = 0 THEN NULL ELSE 'Bemerkung zum Teil ' || i END FROM n";
+}
+
+// Codes as real data holds them in number columns: reference codes, unit
+// names, datum names.
+std::string CodesSchema(const char* whole, const char* real) {
+  return std::string("CREATE TABLE bauteil(code ") + whole + ", unit " + whole + ", factor " +
+         real + ", datum " + real + ")";
+}
+std::string FillCodes(long long rows) {
+  return Rows(rows) +
+         "'EARTH' || i, 'x' || (i % 1000), 'US_IN' || (i % 97), 'WGS' || (i % 60) FROM n";
 }
 
 // Both clocks: wall time is what a user waits; the thread's CPU time is
@@ -169,6 +189,12 @@ int main(int argc, char** argv) {
   }
   // OPEN_BENCH_DATABASE=<file>: made on the first run, reused after (for
   // profiling runs; the row count must match).
+  const std::string table =
+      std::getenv("OPEN_BENCH_TABLE") != nullptr ? std::getenv("OPEN_BENCH_TABLE") : "parts";
+  if (table != "parts" && table != "codes" && table != "codes-as-text") {
+    std::fprintf(stderr, "OPEN_BENCH_TABLE: parts, codes or codes-as-text\n");
+    return 2;
+  }
   const char* kept = std::getenv("OPEN_BENCH_DATABASE");
   const bool reuse = kept != nullptr && fs::exists(kept);
   const fs::path dir = fs::temp_directory_path() / ("open_bench-" + std::to_string(getpid()));
@@ -182,9 +208,14 @@ int main(int argc, char** argv) {
   try {
     connection->Connect();
     if (!reuse) {
-      Exec(*connection, kSchema);
+      if (table == "parts")
+        Exec(*connection, kSchema);
+      else if (table == "codes")
+        Exec(*connection, CodesSchema("INTEGER", "REAL"));
+      else
+        Exec(*connection, CodesSchema("VARCHAR(20)", "VARCHAR(20)"));
       Exec(*connection, "BEGIN");
-      Exec(*connection, FillStatement(rows));
+      Exec(*connection, table == "parts" ? FillStatement(rows) : FillCodes(rows));
       Exec(*connection, "COMMIT");
     }
 
@@ -240,10 +271,11 @@ int main(int argc, char** argv) {
     const size_t heap_growth = HeapInUse() - heap_before;
     const size_t rss_growth = ResidentBytes() - rss_before;
     const int64_t records = query->RecordCount();
+    const int fields = query->FieldCount();
     query->Close();
 
-    std::printf("rows %lld, columns 10, text bytes %zu\n", static_cast<long long>(records),
-                text_bytes);
+    std::printf("table %s, rows %lld, columns %d, text bytes %zu\n", table.c_str(),
+                static_cast<long long>(records), fields, text_bytes);
     std::printf(
         "best of %d: floor %.3f s cpu (%.3f s system), %.3f s wall; open %.3f s cpu (%.3f s "
         "system), %.3f s wall\n",

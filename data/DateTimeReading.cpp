@@ -8,9 +8,9 @@
 
 using reading::IsBlank;
 using reading::IsDigit;
-using reading::IsoDate;
 using reading::JoinDateAndTime;
-using reading::WithIsoTime;
+using reading::TryIsoDate;
+using reading::TryWithIsoTime;
 
 namespace {
 
@@ -43,11 +43,13 @@ bool MatchesTimePattern(std::string_view text) {
 
 }  // namespace
 
-TDateTime ReadIsoDateTime(std::string_view text) {
-  TDateTime date = 0;
+std::optional<DateTimeRead> ReadIsoDateTime(std::string_view text) {
+  DateTimeRead read;
   if (MatchesDatePattern(text)) {
-    date = IsoDate(ReadSmallNumber(text.substr(0, 4)), ReadSmallNumber(text.substr(5, 2)),
-                   ReadSmallNumber(text.substr(8, 2)));
+    if (!TryIsoDate(ReadSmallNumber(text.substr(0, 4)), ReadSmallNumber(text.substr(5, 2)),
+                    ReadSmallNumber(text.substr(8, 2)), read.value))
+      return std::nullopt;
+    read.date = true;
     text.remove_prefix(std::min<size_t>(11, text.size()));
   }
   int hour = 0, minute = 0, second = 0, msec = 0;
@@ -69,9 +71,11 @@ TDateTime ReadIsoDateTime(std::string_view text) {
     hour = ReadSmallNumber(text.substr(0, 2));
     minute = ReadSmallNumber(text.substr(3, 2));
   } else {
-    return date;
+    return read;
   }
-  return WithIsoTime(date, hour, minute, second, msec);
+  if (!TryWithIsoTime(read.value, hour, minute, second, msec)) return std::nullopt;
+  read.time = true;
+  return read;
 }
 
 namespace {
@@ -148,7 +152,7 @@ bool ScanTime(Scanner& in, TDateTime& time) {
 
 }  // namespace
 
-std::optional<TDateTime> ParseGeneralDateTime(std::string_view text) {
+std::optional<DateTimeRead> ParseGeneralDateTime(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
@@ -156,25 +160,28 @@ std::optional<TDateTime> ParseGeneralDateTime(std::string_view text) {
   Scanner in(text);
   TDateTime date = 0, time = 0;
   if (ScanDate(in, date)) {
-    if (in.AtEnd()) return date;
+    if (in.AtEnd()) return DateTimeRead{date, true, false};
     if (!in.Take('T')) {
       if (!IsBlank(in.Peek())) return std::nullopt;
       while (IsBlank(in.Peek())) in.Take(in.Peek());
     }
     if (!ScanTime(in, time) || !in.AtEnd()) return std::nullopt;
-    return JoinDateAndTime(date, time);
+    return DateTimeRead{JoinDateAndTime(date, time), true, true};
   }
-  if (ScanTime(in, time) && in.AtEnd()) return time;
+  if (ScanTime(in, time) && in.AtEnd()) return DateTimeRead{time, false, true};
   return std::nullopt;
 }
 
-TDateTime ReadDateTime(TZSQLType kind, std::string_view text) {
-  // A time column's text has its own ISO pattern; every other kind's is the
-  // date's.
-  const bool iso = FactsOf(kind).reading == ValueReading::Time ? MatchesTimePattern(text)
-                                                               : MatchesDatePattern(text);
-  if (iso) return ReadIsoDateTime(text);
-  return ParseGeneralDateTime(text).value_or(0.0);
+std::optional<TDateTime> ReadDateTime(TZSQLType kind, std::string_view text) {
+  // A time column's text has its own ISO pattern, and needs a time; every
+  // other kind's is the date's, and needs a date.
+  const bool time_kind = FactsOf(kind).reading == ValueReading::Time;
+  const std::optional<DateTimeRead> read =
+      (time_kind ? MatchesTimePattern(text) : MatchesDatePattern(text))
+          ? ReadIsoDateTime(text)
+          : ParseGeneralDateTime(text);
+  if (!read || !(time_kind ? read->time : read->date)) return std::nullopt;
+  return read->value;
 }
 
 TDateTime WholeDays(TDateTime value) {

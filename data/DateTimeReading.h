@@ -9,20 +9,31 @@
 #include "data/ReadingText.h"
 #include "dataset/DateTime.h"
 
+// What a reading found: the date-time, and whether the text held a date
+// and a time. A text without a date stands at day 0, one without a time at
+// midnight.
+struct DateTimeRead {
+  TDateTime value = 0;
+  bool date = false;
+  bool time = false;
+};
+
 // The ISO layout, used for stDate and stTimestamp text that matches
 // "????-??-??*" and for stTime text that matches "*??:??:??*":
 // - when the text matches "????-??-??*", year, month and day are read from
-//   characters 1-4, 6-7 and 9-10; a date is made when all three are non-zero
-//   and valid; then 11 characters are dropped;
+//   characters 1-4, 6-7 and 9-10; they must all be non-zero and form a
+//   valid date; then 11 characters are dropped;
 // - when at least 8 characters remain, hours, minutes and seconds are read
 //   from characters 1-2, 4-5 and 7-8, and when more than 8 remain and one
 //   of them is ".", the milliseconds from the three characters after the
 //   first "." (padded with "0" on the right); when only 5 to 7 remain in the
-//   form "HH:MM", hours and minutes are read;
-// - a valid time is added to the date (subtracted from a negative date), an
-//   invalid one adds nothing.
-// Each number is the 64-bit reading of its characters (0 when none).
-TDateTime ReadIsoDateTime(std::string_view text);
+//   form "HH:MM", hours and minutes are read; they must form a valid time;
+//   fewer characters hold no time;
+// - the time is added to the date (subtracted from a negative date).
+// Each number is the 64-bit reading of its characters (0 when none). A date
+// or a time that is read and is not valid makes the text unreadable
+// (nullopt).
+std::optional<DateTimeRead> ReadIsoDateTime(std::string_view text);
 
 // Text that does not match the ISO pattern of its kind. Accepted forms, with
 // optional blanks and tabs around the whole:
@@ -32,14 +43,17 @@ TDateTime ReadIsoDateTime(std::string_view text);
 //   sep:  "T" or one or more blanks
 //   time: H:MM, H:MM:SS or H:MM:SS.f... (H one or two digits; the first
 //         three digits of the fraction are the milliseconds)
-// The date alone gives midnight; the time alone gives that time on day 0.
 // Anything else, or an invalid date or time, is unreadable (nullopt).
-std::optional<TDateTime> ParseGeneralDateTime(std::string_view text);
+std::optional<DateTimeRead> ParseGeneralDateTime(std::string_view text);
 
 // The date-time of a text for a column of `kind` (stDate, stTimestamp or
 // stTime): the ISO layout when the text matches its kind's pattern,
-// otherwise the general reader; unreadable text gives 0.
-TDateTime ReadDateTime(TZSQLType kind, std::string_view text);
+// otherwise the general reader. Unreadable (nullopt) when that finds
+// nothing, and when it finds no date for a date kind or no time for a time
+// kind: a date column shows no day 0 for a time alone, nor a time column
+// midnight for a date alone. A date of day 0 (1899-12-30) that is read is a
+// date like any other.
+std::optional<TDateTime> ReadDateTime(TZSQLType kind, std::string_view text);
 
 // Whole days and time of day of a date-time (the time of a negative date is
 // subtracted from it, so its time of day is the positive fraction).
@@ -64,19 +78,18 @@ inline TDateTime JoinDateAndTime(TDateTime date, TDateTime time) {
 }
 
 // The date of the ISO layout's fields: made when all three are non-zero and
-// valid, 0 otherwise.
-[[gnu::always_inline]] inline TDateTime IsoDate(int year, int month, int day) {
-  TDateTime date = 0;
-  if (year != 0 && month != 0 && day != 0) TryEncodeDate(year, month, day, date);
-  return date;
+// valid; false otherwise.
+[[gnu::always_inline]] inline bool TryIsoDate(int year, int month, int day, TDateTime& date) {
+  return year != 0 && month != 0 && day != 0 && TryEncodeDate(year, month, day, date);
 }
 
-// The ISO layout's time joined to its date; an invalid time adds nothing.
-[[gnu::always_inline]] inline TDateTime WithIsoTime(TDateTime date, int hour, int minute,
-                                                    int second, int msec) {
+// The ISO layout's time joined to its date; false for an invalid time.
+[[gnu::always_inline]] inline bool TryWithIsoTime(TDateTime& date, int hour, int minute, int second,
+                                                  int msec) {
   TDateTime time;
-  if (TryEncodeTime(hour, minute, second, msec, time)) return JoinDateAndTime(date, time);
-  return date;
+  if (!TryEncodeTime(hour, minute, second, msec, time)) return false;
+  date = JoinDateAndTime(date, time);
+  return true;
 }
 
 // Two decimal digits at `text`; false for anything else, and the second byte
@@ -91,25 +104,31 @@ inline bool ReadTwoDigits(const char* text, int& value) {
 }
 
 // The engine's usual stamps, "YYYY-MM-DD HH:MM:SS" (any byte in place of the
-// blank) and "YYYY-MM-DD", read in one pass over the zero-ended text to
-// exactly what ReadIsoDateTime gives. Any other text is left to the full
-// reader (false). No byte past the zero is read: every check stops at the
-// first byte that is not the one expected.
-[[gnu::always_inline]] inline bool ReadPlainIsoStamp(const char* text, TDateTime& out) {
+// blank) and "YYYY-MM-DD", valid, read in one pass over the zero-ended text
+// to exactly what ReadIsoDateTime gives; `with_time` tells which of the two
+// it was. Any other text, an invalid date or time included, is left to the
+// full reader (false). No byte past the zero is read: every check stops at
+// the first byte that is not the one expected.
+[[gnu::always_inline]] inline bool ReadPlainIsoStamp(const char* text, TDateTime& out,
+                                                     bool& with_time) {
   int century, year, month, day;
   if (!(ReadTwoDigits(text, century) && ReadTwoDigits(text + 2, year) && text[4] == '-' &&
         ReadTwoDigits(text + 5, month) && text[7] == '-' && ReadTwoDigits(text + 8, day)))
     return false;
-  const TDateTime date = IsoDate(century * 100 + year, month, day);
+  TDateTime date;
+  if (!TryIsoDate(century * 100 + year, month, day, date)) return false;
   if (text[10] == '\0') {
     out = date;
+    with_time = false;
     return true;
   }
   int hour, minute, second;
   if (!(ReadTwoDigits(text + 11, hour) && text[13] == ':' && ReadTwoDigits(text + 14, minute) &&
         text[16] == ':' && ReadTwoDigits(text + 17, second) && text[19] == '\0'))
     return false;
-  out = WithIsoTime(date, hour, minute, second, 0);
+  if (!TryWithIsoTime(date, hour, minute, second, 0)) return false;
+  out = date;
+  with_time = true;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "data/ExecutedStatement.h"
 
+#include <cstring>
+
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
 #include "data/RowWidth.h"
@@ -36,25 +38,56 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// The hot loop: one sqlite3_column_text per cell, in order.
+// Whether a text column may hold binary values that its text cannot show:
+// one declared without a type, or with a type that no rule of the kind
+// table names (POINT, GEOMETRY, IMAGE), where applications store geometries
+// and pictures. CHAR and VARCHAR columns are left out: asking for the
+// length costs a call per cell, about a quarter of the open of a column of
+// short texts.
+bool MayHoldBinary(const ColumnInfo& column, const char* declared) {
+  if (FactsOf(column.value_kind).reading != ValueReading::String) return false;
+  if (declared == nullptr) return true;
+  const std::string name = TypeNameBeforeParen(declared);
+  return !(name.starts_with("CHAR") || name == "VARCHAR");
+}
+
+// The hot loop: one sqlite3_column_text per cell, in order. A column that
+// may hold binary values also asks for the value's length
+// (sqlite3_column_bytes, after the text, as the engine wants it): a text
+// that ends before it holds a zero byte. The storage class cannot tell a
+// BLOB from a text then (the text conversion has changed it), and asking
+// before costs every cell another call, so any value with a zero byte
+// counts as binary; a TEXT value holds one only where an application wrote
+// bytes as text.
 void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   const SqliteApi& api = result.statement.Api();
   sqlite3_stmt* stmt = result.statement.Handle();
   const size_t count = result.columns.size();
 
   std::vector<ValueReader> readers;
+  std::vector<char> may_hold_binary(count);
   readers.reserve(count);
   result.values.reserve(count);
-  for (const ColumnInfo& column : result.columns) {
+  for (size_t i = 0; i < count; ++i) {
+    const ColumnInfo& column = result.columns[i];
     readers.emplace_back(column.value_kind, FieldSizeOf(column.value_kind, column.size));
     result.values.emplace_back(StorageKindOf(column.value_kind)).SetBudget(budget);
+    may_hold_binary[i] = MayHoldBinary(column, api.column_decltype(stmt, static_cast<int>(i)));
   }
 
   // Each text is read as soon as it is fetched, while the engine's copy is
   // fresh; fetching a row first and reading it after measured slower.
   while (rc == SQLITE_ROW) {
     for (size_t i = 0; i < count; ++i) {
-      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, static_cast<int>(i)));
+      const int column = static_cast<int>(i);
+      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, column));
+      if (may_hold_binary[i] && text != nullptr) {
+        const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
+        if (std::strlen(text) != bytes) {
+          readers[i].AppendBinary(result.values[i], {text, bytes});
+          continue;
+        }
+      }
       readers[i].Append(result.values[i], text);
     }
     rc = result.statement.Step();

@@ -33,6 +33,7 @@ bool ResolveAll(void* handle, SqliteApi& api, std::string& missing) {
   ok &= Resolve(handle, "sqlite3_column_name", api.column_name, missing);
   ok &= Resolve(handle, "sqlite3_column_decltype", api.column_decltype, missing);
   ok &= Resolve(handle, "sqlite3_column_text", api.column_text, missing);
+  ok &= Resolve(handle, "sqlite3_column_bytes", api.column_bytes, missing);
   ok &= Resolve(handle, "sqlite3_column_type", api.column_type, missing);
   ok &= Resolve(handle, "sqlite3_finalize", api.finalize, missing);
   ok &= Resolve(handle, "sqlite3_close", api.close, missing);

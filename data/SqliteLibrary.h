@@ -20,6 +20,7 @@ struct SqliteApi {
   decltype(&::sqlite3_column_name) column_name = nullptr;
   decltype(&::sqlite3_column_decltype) column_decltype = nullptr;
   decltype(&::sqlite3_column_text) column_text = nullptr;
+  decltype(&::sqlite3_column_bytes) column_bytes = nullptr;
   decltype(&::sqlite3_column_type) column_type = nullptr;
   decltype(&::sqlite3_finalize) finalize = nullptr;
   decltype(&::sqlite3_close) close = nullptr;

@@ -18,12 +18,6 @@ std::string_view Counted(const char* text) {
 
 }  // namespace
 
-inline void ValueReader::AppendDate(ValueColumn& column, TDateTime read) const {
-  if (reading_ == ValueReading::Date) read = WholeDays(read);
-  if (read == 0) return column.AppendNull();
-  column.AppendDateTime(read);
-}
-
 // The common shapes are read straight from the zero-ended text; all else is
 // counted first and read in full by AppendText.
 struct ValueReader::Cells {
@@ -39,7 +33,7 @@ struct ValueReader::Cells {
   static void Boolean(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
     if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
-      return column.AppendBoolean(plain != 0);  // no word of ReadBoolean starts with a digit
+      return column.AppendBoolean(plain != 0);  // no word of ParseBoolean starts with a digit
     Full(reader, column, text);
   }
 
@@ -59,25 +53,26 @@ struct ValueReader::Cells {
 
   static void Date(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
-    if (TDateTime read; ReadPlainIsoStamp(text, read)) return reader.AppendDate(column, read);
+    TDateTime read;
+    if (bool with_time; ReadPlainIsoStamp(text, read, with_time))
+      return column.AppendDateTime(with_time ? WholeDays(read) : read);
     Full(reader, column, text);
   }
 
   // As Date without the cut to whole days, which costs a call.
   static void Timestamp(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
-    if (TDateTime read; ReadPlainIsoStamp(text, read)) {
-      if (read == 0) return column.AppendNull();
+    TDateTime read;
+    if (bool with_time; ReadPlainIsoStamp(text, read, with_time))
       return column.AppendDateTime(read);
-    }
     Full(reader, column, text);
   }
 
+  // "YYYY-MM-DD" alone holds no time: the full reader finds it unreadable.
   static void Time(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
-    // The general reader that a time column takes for "YYYY-MM-DD" gives the
-    // same date, or 0; either has no time of day.
-    if (TDateTime read; ReadPlainIsoStamp(text, read))
+    TDateTime read;
+    if (bool with_time; ReadPlainIsoStamp(text, read, with_time) && with_time)
       return column.AppendDateTime(TimeOfDay(read));
     Full(reader, column, text);
   }
@@ -138,7 +133,8 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
   if (value.empty()) return column.AppendNull();
   switch (reading_) {
     case ValueReading::Boolean:
-      return column.AppendBoolean(ReadBoolean(value));
+      if (const std::optional<bool> yes = ParseBoolean(value)) return column.AppendBoolean(*yes);
+      return column.AppendUnreadable(value);
     case ValueReading::WholeNumber:
       if (const std::optional<int64_t> number = ParseWholeNumber(value))
         return column.AppendInteger(*number);
@@ -148,10 +144,17 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
         return column.AppendFloat(*number);
       return column.AppendUnreadable(value);
     case ValueReading::Date:
+      if (const std::optional<TDateTime> read = ReadDateTime(kind_, value))
+        return column.AppendDateTime(WholeDays(*read));
+      return column.AppendUnreadable(value);
     case ValueReading::Timestamp:
-      return AppendDate(column, ReadDateTime(kind_, value));
+      if (const std::optional<TDateTime> read = ReadDateTime(kind_, value))
+        return column.AppendDateTime(*read);
+      return column.AppendUnreadable(value);
     case ValueReading::Time:
-      return column.AppendDateTime(TimeOfDay(ReadDateTime(kind_, value)));
+      if (const std::optional<TDateTime> read = ReadDateTime(kind_, value))
+        return column.AppendDateTime(TimeOfDay(*read));
+      return column.AppendUnreadable(value);
     case ValueReading::String:
       return column.AppendText(value.substr(0, Utf8CutLength(value, field_size_)));
     case ValueReading::Bytes:
@@ -164,4 +167,9 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
       break;
   }
   column.AppendText(value);
+}
+
+void ValueReader::AppendBinary(ValueColumn& column, std::string_view bytes) const {
+  column.AppendText(bytes.substr(0, Utf8CutLength(bytes, field_size_)));
+  column.MarkLastBinary();
 }

@@ -1,10 +1,10 @@
 // How values are made from the text the engine hands over for every cell.
-// Every reader is total: bad text gives 0, false or null, never an error,
+// Every reader is total: bad text gives no value (nullopt), never an error,
 // and none of them reads the locale. The readings of each concern have a
 // header of their own (whole numbers and booleans, floating-point numbers,
 // dates and times, byte values), brought together here with the per-cell
-// reader, which keeps the text of a number that cannot be read, so that no
-// made-up 0 is shown for it.
+// reader, which keeps the text of a value that cannot be read, so that no
+// made-up 0, date, time or "no" is shown for it.
 #pragma once
 
 #include <cstddef>
@@ -25,12 +25,13 @@
 // one reader must not be used from two threads), reads no locale and throws
 // nothing for bad text. The column passed in must hold StorageKindOf(kind).
 //
-// Null: a NULL (text == nullptr) and an empty text give null, and so does a
-// stDate or stTimestamp value that comes out as zero.
+// Null: a NULL (text == nullptr) and an empty text give null, and nothing
+// else does (day 0, 1899-12-30, is a date like any other).
 //
-// A whole-number or floating-point cell whose text is no number of its kind
-// (ParseWholeNumber or ParseFloat finds none) keeps that text
-// (ValueColumn::AppendUnreadable) instead of a number.
+// A cell of a whole-number, floating-point, yes/no, date, time or
+// date-time column whose text its reading cannot read (ParseWholeNumber,
+// ParseFloat, ParseBoolean or ReadDateTime finds no value) keeps that text
+// (ValueColumn::AppendUnreadable) instead of a value.
 class ValueReader {
  public:
   ValueReader(TZSQLType kind, int64_t field_size);
@@ -44,6 +45,12 @@ class ValueReader {
   // "YYYY-MM-DD") are read straight from the text without counting it first.
   void Append(ValueColumn& column, const char* text) const { read_cell_(*this, column, text); }
 
+  // A value of a text column (stString) whose `bytes` (all of them, as the
+  // engine counts them) hold a zero byte, as a BLOB's may, where its text
+  // would count only up to that byte: kept, cut to the field size, and
+  // marked to be shown by the placeholder of binary values.
+  void AppendBinary(ValueColumn& column, std::string_view bytes) const;
+
  private:
   // One reader function per way of reading (the kind's ValueReading),
   // picked once: a cell costs one call and none of the other kinds'
@@ -53,8 +60,6 @@ class ValueReader {
 
   // The counted text read in full.
   void AppendText(ValueColumn& column, std::string_view value) const;
-  // A stDate or stTimestamp value as read (whole days for stDate; 0 is null).
-  void AppendDate(ValueColumn& column, TDateTime read) const;
 
   TZSQLType kind_;
   ValueReading reading_;

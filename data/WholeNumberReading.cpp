@@ -51,12 +51,14 @@ int64_t ReadWholeNumber(std::string_view text) {
   return ParseWholeNumber(text).value_or(0);
 }
 
-bool ReadBoolean(std::string_view text) {
-  if (text.size() <= 4) {
-    char upper[4];
+std::optional<bool> ParseBoolean(std::string_view text) {
+  if (text.size() <= 5) {
+    char upper[5];
     for (size_t i = 0; i < text.size(); ++i) upper[i] = AsciiUpper(text[i]);
     const std::string_view word(upper, text.size());
     if (word == "Y" || word == "YES" || word == "T" || word == "TRUE") return true;
+    if (word == "N" || word == "NO" || word == "F" || word == "FALSE") return false;
   }
-  return ReadWholeNumber(text) != 0;
+  if (const std::optional<int64_t> number = ParseWholeNumber(text)) return *number != 0;
+  return std::nullopt;
 }

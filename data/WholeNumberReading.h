@@ -22,9 +22,11 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text);
 // declared width is shown as stored rather than wrapped.
 int64_t ReadWholeNumber(std::string_view text);
 
-// True for "Y", "YES", "T" and "TRUE" in any letter case, and for text whose
-// 64-bit reading is not 0; false otherwise.
-bool ReadBoolean(std::string_view text);
+// A yes or no: true for "Y", "YES", "T" and "TRUE" in any letter case and
+// for a whole number other than 0 (all its 64 bits); false for "N", "NO",
+// "F" and "FALSE" and for a whole number that is 0. Any other text is
+// neither (nullopt).
+std::optional<bool> ParseBoolean(std::string_view text);
 
 // The per-cell reader's fast path (ValueReaders.cpp), inline where it is
 // called.

@@ -121,6 +121,9 @@ std::string TField::DisplayTextAt(int64_t row) const {
   if (facts.shown == ValueShown::Placeholder)
     return Placeholder(facts.placeholder, !facts.placeholder_tells_null || IsNullAt(row));
   if (IsNullAt(row)) return {};
+  // Bytes that are no text show as a binary column's values do.
+  if (column_->IsBinaryAt(static_cast<size_t>(row)))
+    return Placeholder(FactsOf(ftBlob).placeholder, true);
   return FormatValue(static_cast<size_t>(row), precision_);
 }
 

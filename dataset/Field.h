@@ -45,10 +45,12 @@ class TField {
 
   // Right-justified for numeric kinds, left-justified otherwise.
   TAlignment Alignment() const;
-  // Whether the value at a 0-based index is the stored text of a number
-  // that could not be read as its kind (ValueColumn::AppendUnreadable). Its
-  // display text, its text and its conversions are those of that text, and
-  // it is shown left-justified, so that it does not pass for a number.
+  // Whether the value at a 0-based index is the stored text of a value that
+  // could not be read as its kind (ValueColumn::AppendUnreadable): a number,
+  // a yes or no, a date or a time. Its display text, its text and its
+  // conversions are those of that text, and it is shown left-justified, and
+  // as text where its kind shows a check box, so that it does not pass for
+  // a value of its kind.
   bool IsUnreadableAt(int64_t row) const;
 
   bool Visible() const { return visible_; }
@@ -79,7 +81,8 @@ class TField {
   // format with Precision() significant digits and "." as decimal point;
   // dates "d-m-yy", times "hh:nn:ss", date-times both joined by a blank
   // with the time left out at midnight; "True"/"False" for booleans;
-  // "(MEMO)"/"(memo)" for memos, "(blob)" for blobs whatever the value;
+  // "(MEMO)"/"(memo)" for memos, "(blob)" for blobs whatever the value,
+  // and for a text's value marked binary (ValueColumn::MarkLastBinary);
   // the stored bytes for ftBytes; "" for null otherwise.
   std::string DisplayTextAt(int64_t row) const;
   // The value as text: like DisplayTextAt, but the content of memos, blobs

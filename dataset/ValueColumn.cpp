@@ -1,10 +1,11 @@
+// One idea, hence one file: how a value column lays out its rows in memory
+// and reads them back (numbers, bits, text ends and kept texts by chunk).
 #include "dataset/ValueColumn.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -34,6 +35,15 @@
 // kLargeText is stored apart by the arena, and a per-row bit says so. That
 // keeps a chunk's positions well inside 32 bits: at most 4096 values of up
 // to 64 KiB.
+//
+// A number chunk (every kind but Text) keeps the texts of its unreadable
+// rows the same way, in the same arena: ends relative to a first position,
+// made at the chunk's first such row, written up to that row (the rows in
+// between hold empty texts) and read only below it. A row keeps a text
+// exactly when its end differs from the previous row's. A chunk whose first
+// row is unreadable makes its number cells only when a number comes; until
+// then every row of it reads 0, and every append to it takes the
+// out-of-line path.
 
 namespace {
 
@@ -115,12 +125,33 @@ unsigned WidthFor(int64_t value) {
 
 }  // namespace
 
+// Text ends of a chunk's rows, relative to the position where its first
+// text starts (Layout).
+struct TextEnds {
+  unsigned char* cells;
+  unsigned width;
+  uint64_t base;
+
+  uint64_t EndAt(size_t i) const { return base + LoadEnd(cells, width, i); }
+  uint64_t PreviousEnd(size_t i) const { return i == 0 ? base : EndAt(i - 1); }
+};
+
 struct ValueColumn::Chunk {
   std::unique_ptr<unsigned char[]> cells;  // values, bits or text ends
   std::unique_ptr<uint64_t[]> nulls;       // allocated at the first null
   std::unique_ptr<uint64_t[]> large;       // text rows held in `large_values`
+  std::unique_ptr<uint64_t[]> binary;      // text rows shown by a placeholder
   uint64_t text_base = 0;                  // position where the first text starts
   unsigned width = 0;                      // integer or text-end cell width in bytes
+  // Number chunks: the ends of the kept texts, written for rows below
+  // `kept_rows`.
+  std::unique_ptr<unsigned char[]> kept;
+  uint64_t kept_base = 0;
+  unsigned kept_width = 0;
+  unsigned kept_rows = 0;
+
+  TextEnds Texts() const { return {cells.get(), width, text_base}; }
+  TextEnds Kept() const { return {kept.get(), kept_width, kept_base}; }
 };
 
 struct ValueColumn::Impl {
@@ -129,15 +160,6 @@ struct ValueColumn::Impl {
   std::vector<Chunk> chunks;
   TextArena texts;
   HeldBytes held;  // cells and bits
-
-  // The rows of AppendUnreadable in row order, each with the end of its
-  // bytes in `unreadable_bytes`, where they follow each other.
-  struct Unreadable {
-    uint64_t row;
-    uint64_t end;
-  };
-  std::vector<Unreadable> unreadable;
-  std::vector<char> unreadable_bytes;
 
   static size_t CellBytes(StorageKind kind, unsigned width) {
     switch (kind) {
@@ -167,13 +189,17 @@ struct ValueColumn::Impl {
 
   // The chunk for a new row, allocated when the row is the first of it (and
   // not already made by an append that then failed). `width` is the integer
-  // cell width of the first value.
+  // cell width of the first value; 0 makes a number chunk without cells.
   Chunk& ChunkFor(MemoryBudget* budget, StorageKind kind, size_t row, unsigned width,
                   uint64_t text_end) {
     const size_t index = row / kChunkValues;
     if (index == chunks.size()) {
       HeldBytes::ChargeGrowth(budget, chunks);
       Chunk chunk;
+      if (width == 0 && kind != StorageKind::Text) {
+        chunks.push_back(std::move(chunk));
+        return chunks.back();
+      }
       if (kind == StorageKind::Integer) chunk.width = width;
       // Narrow text ends unless the chunk before needed wide ones for its bytes
       // (not merely for a move to the next block).
@@ -197,18 +223,63 @@ struct ValueColumn::Impl {
   // Copies the first `used` cells into wider ones: integers keep their sign,
   // text ends are unsigned.
   void Widen(MemoryBudget* budget, StorageKind kind, Chunk& chunk, unsigned width, size_t used) {
-    const size_t bytes = CellBytes(kind, width);
+    WidenCells(budget, kind, chunk.cells, chunk.width, width, used);
+  }
+  void WidenCells(MemoryBudget* budget, StorageKind kind, std::unique_ptr<unsigned char[]>& cells,
+                  unsigned& width, unsigned wider, size_t used) {
+    const size_t bytes = CellBytes(kind, wider);
     held.Charge(budget, bytes);
-    auto cells = std::make_unique_for_overwrite<unsigned char[]>(bytes);
+    auto widened = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     for (size_t i = 0; i < used; ++i) {
       if (kind == StorageKind::Integer)
-        StoreInteger(cells.get(), width, i, LoadInteger(chunk.cells.get(), chunk.width, i));
+        StoreInteger(widened.get(), wider, i, LoadInteger(cells.get(), width, i));
       else
-        StoreEnd(cells.get(), width, i, LoadEnd(chunk.cells.get(), chunk.width, i));
+        StoreEnd(widened.get(), wider, i, LoadEnd(cells.get(), width, i));
     }
-    held.Release(CellBytes(kind, chunk.width));
-    chunk.cells = std::move(cells);
-    chunk.width = width;
+    held.Release(CellBytes(kind, width));
+    cells = std::move(widened);
+    width = wider;
+  }
+
+  // The number cells of a chunk that had none, the `used` rows before
+  // reading 0 (false for booleans). `width`: the integer cell width.
+  void MakeCells(MemoryBudget* budget, StorageKind kind, Chunk& chunk, unsigned width) {
+    if (kind == StorageKind::Integer) chunk.width = width;
+    const size_t bytes = CellBytes(kind, chunk.width);
+    held.Charge(budget, bytes);
+    chunk.cells = std::make_unique<unsigned char[]>(bytes);
+  }
+
+  // Stores `bytes` after `text_end` as the text of row `i`, whose ends are
+  // `cells` (`width` bytes each, from `base`): a text longer than
+  // kLargeText apart, marked in `large`. Widens the ends first when the new
+  // end needs it; on an error nothing is stored.
+  void PutText(MemoryBudget* budget, std::unique_ptr<unsigned char[]>& cells, unsigned& width,
+               uint64_t base, std::unique_ptr<uint64_t[]>& large, size_t i, std::string_view bytes,
+               uint64_t& text_end) {
+    // Widened first: a failure below leaves the same values, only wider.
+    const bool is_large = bytes.size() > kLargeText;
+    const uint64_t stored = is_large ? sizeof(uint64_t) : bytes.size();
+    if (texts.TextStart(text_end, stored) + stored - base > EndLimit(width))
+      WidenCells(budget, StorageKind::Text, cells, width, 4, i);
+    if (is_large) {
+      // The mark's words are made first: once the index is stored, nothing
+      // may fail before the row is counted.
+      MakeBits(budget, large);
+      texts.PutLarge(budget, bytes, text_end);
+      SetBit(nullptr, large, i);
+    } else {
+      texts.Put(budget, bytes, text_end);
+    }
+    StoreEnd(cells.get(), width, i, text_end - base);
+  }
+
+  // The text of row `i` with the ends `ends` (in the chunk `chunk`).
+  std::string_view TextOf(const Chunk& chunk, const TextEnds& ends, size_t i) const {
+    const uint64_t previous = ends.PreviousEnd(i);
+    const uint64_t end = ends.EndAt(i);
+    const std::string_view stored = texts.Get(texts.TextStart(previous, end - previous), end);
+    return GetBit(chunk.large.get(), i) ? texts.LargeAt(stored) : stored;
   }
 };
 
@@ -254,6 +325,7 @@ void ValueColumn::Refill() {
   const size_t i = size_ & kChunkMask;
   if (i == 0 || !impl_) return;  // the next row starts a chunk
   Chunk& chunk = impl_->chunks[size_ >> kChunkShift];
+  if (!chunk.cells) return;  // a number chunk without cells yet: all out of line
   cursor_.room = kChunkValues - i;
   cursor_.nulls = chunk.nulls.get();
   switch (kind_) {
@@ -299,6 +371,10 @@ void ValueColumn::AppendNullSlow() {
   Chunk& chunk = impl_->ChunkFor(budget_, kind_, size_, 1, text_end_);
   const size_t i = size_ & kChunkMask;
   impl_->SetBit(budget_, chunk.nulls, i);
+  if (!chunk.cells) {  // every row of it reads 0 already
+    ++size_;
+    return;
+  }
   switch (kind_) {
     case StorageKind::Integer:
       StoreInteger(chunk.cells.get(), chunk.width, i, 0);
@@ -322,7 +398,10 @@ void ValueColumn::AppendIntegerSlow(int64_t value) {
   Chunk* chunk = NextChunk(StorageKind::Integer, width);
   if (chunk == nullptr) return;
   const size_t i = size_ & kChunkMask;
-  if (width > chunk->width) impl_->Widen(budget_, StorageKind::Integer, *chunk, width, i);
+  if (!chunk->cells)
+    impl_->MakeCells(budget_, StorageKind::Integer, *chunk, width);
+  else if (width > chunk->width)
+    impl_->Widen(budget_, StorageKind::Integer, *chunk, width, i);
   StoreInteger(chunk->cells.get(), chunk->width, i, value);
   ++size_;
 }
@@ -331,6 +410,7 @@ void ValueColumn::AppendSlow(StorageKind kind, double value) {
   RefillOnExit refill(*this);
   Chunk* chunk = NextChunk(kind);
   if (chunk == nullptr) return;
+  if (!chunk->cells) impl_->MakeCells(budget_, kind, *chunk, 0);
   Store(chunk->cells.get(), size_ & kChunkMask, value);
   ++size_;
 }
@@ -339,6 +419,7 @@ void ValueColumn::AppendBooleanSlow(bool value) {
   RefillOnExit refill(*this);
   Chunk* chunk = NextChunk(StorageKind::Boolean);
   if (chunk == nullptr) return;
+  if (!chunk->cells) impl_->MakeCells(budget_, StorageKind::Boolean, *chunk, 0);
   const size_t i = size_ & kChunkMask;
   if (value) chunk->cells[i >> 3] |= static_cast<unsigned char>(1u << (i & 7));
   ++size_;
@@ -348,48 +429,81 @@ void ValueColumn::AppendTextSlow(std::string_view bytes) {
   RefillOnExit refill(*this);
   Chunk* chunk = NextChunk(StorageKind::Text);
   if (chunk == nullptr) return;
-  Impl& impl = *impl_;
-  const size_t i = size_ & kChunkMask;
-  // Widened first: a failure below leaves the same values, only wider.
-  const bool large = bytes.size() > kLargeText;
-  const uint64_t stored = large ? sizeof(uint64_t) : bytes.size();
-  if (impl.texts.TextStart(text_end_, stored) + stored - chunk->text_base > EndLimit(chunk->width))
-    impl.Widen(budget_, StorageKind::Text, *chunk, 4, i);
-  if (large) {
-    // The mark's words are made first: once the index is stored, nothing
-    // may fail before the row is counted.
-    impl.MakeBits(budget_, chunk->large);
-    impl.texts.PutLarge(budget_, bytes, text_end_);
-    impl.SetBit(nullptr, chunk->large, i);
-  } else {
-    impl.texts.Put(budget_, bytes, text_end_);
-  }
-  StoreEnd(chunk->cells.get(), chunk->width, i, text_end_ - chunk->text_base);
+  impl_->PutText(budget_, chunk->cells, chunk->width, chunk->text_base, chunk->large,
+                 size_ & kChunkMask, bytes, text_end_);
   ++size_;
 }
 
 void ValueColumn::AppendUnreadable(std::string_view bytes) {
-  assert((kind_ == StorageKind::Integer || kind_ == StorageKind::Float) &&
-         "kept text for a column that holds no numbers");
+  assert(kind_ != StorageKind::Text && !bytes.empty() && "kept text for a text column");
+  if (kind_ == StorageKind::Text || bytes.empty()) return AppendText(bytes);
+  // The common case of a column of codes: the row follows a kept text in a
+  // chunk without number cells (whose cursor has no room, so it needs no
+  // refill), and the text fits its block and its end the ends' width.
+  if (const size_t i = size_ & kChunkMask; i != 0 && bytes.size() <= kLargeText) {
+    Chunk& chunk = impl_->chunks[size_ >> kChunkShift];
+    if (!chunk.cells && chunk.kept_rows == i) {
+      const TextArena::Room room = impl_->texts.RoomAfter(text_end_);
+      const uint64_t end = text_end_ + bytes.size() - chunk.kept_base;
+      if (bytes.size() <= room.size && end <= EndLimit(chunk.kept_width)) {
+        CopyText(room.bytes, bytes.data(), bytes.size());
+        text_end_ += bytes.size();
+        StoreEnd(chunk.kept.get(), chunk.kept_width, i, end);
+        chunk.kept_rows = static_cast<unsigned>(i + 1);
+        ++size_;
+        return;
+      }
+    }
+  }
+  RefillOnExit refill(*this);
   if (!impl_) impl_ = std::make_unique<Impl>();
   Impl& impl = *impl_;
-  // Room first, charged to the budget: once the row is counted nothing
-  // may fail.
-  HeldBytes::ChargeGrowth(budget_, impl.unreadable);
-  if (impl.unreadable.size() == impl.unreadable.capacity())
-    impl.unreadable.reserve(std::max<size_t>(1, 2 * impl.unreadable.size()));
-  std::vector<char>& kept = impl.unreadable_bytes;
-  if (bytes.size() > kept.capacity() - kept.size()) {
-    const size_t capacity = std::max(2 * kept.capacity(), kept.size() + bytes.size());
-    if (budget_ != nullptr) budget_->Charge(capacity - kept.capacity());
-    kept.reserve(capacity);
+  // A chunk that starts with such a row makes no number cells (width 0).
+  Chunk& chunk = impl.ChunkFor(budget_, kind_, size_, 0, text_end_);
+  const size_t i = size_ & kChunkMask;
+  if (!chunk.kept) {
+    const size_t bytes_held = Impl::CellBytes(StorageKind::Text, 2);
+    impl.held.Charge(budget_, bytes_held);
+    chunk.kept = std::make_unique_for_overwrite<unsigned char[]>(bytes_held);
+    chunk.kept_width = 2;
+    chunk.kept_base = text_end_;
+    chunk.kept_rows = 0;
   }
-  if (kind_ == StorageKind::Float)
-    AppendFloat(0.0);
-  else
-    AppendInteger(0);
-  kept.insert(kept.end(), bytes.begin(), bytes.end());
-  impl.unreadable.push_back({size_ - 1, kept.size()});
+  // The rows since the last kept text hold empty ones.
+  const uint64_t previous = text_end_ - chunk.kept_base;
+  for (size_t row = chunk.kept_rows; row < i; ++row)
+    StoreEnd(chunk.kept.get(), chunk.kept_width, row, previous);
+  impl.PutText(budget_, chunk.kept, chunk.kept_width, chunk.kept_base, chunk.large, i, bytes,
+               text_end_);
+  chunk.kept_rows = static_cast<unsigned>(i + 1);
+  // A row of a chunk with cells reads 0 as a null does.
+  if (chunk.cells) {
+    switch (kind_) {
+      case StorageKind::Integer:
+        StoreInteger(chunk.cells.get(), chunk.width, i, 0);
+        break;
+      case StorageKind::Float:
+      case StorageKind::DateTime:
+        Store(chunk.cells.get(), i, 0.0);
+        break;
+      case StorageKind::Boolean:
+      case StorageKind::Text:
+        break;  // bits start cleared
+    }
+  }
+  ++size_;
+}
+
+void ValueColumn::MarkLastBinary() {
+  assert(kind_ == StorageKind::Text && size_ > 0 && "a binary mark for no text");
+  if (kind_ != StorageKind::Text || size_ == 0) return;
+  const size_t row = size_ - 1;
+  impl_->SetBit(budget_, impl_->chunks[row >> kChunkShift].binary, row & kChunkMask);
+}
+
+bool ValueColumn::IsBinaryAt(size_t row) const {
+  if (row >= size_ || kind_ != StorageKind::Text) return false;
+  return GetBit(impl_->chunks[row >> kChunkShift].binary.get(), row & kChunkMask);
 }
 
 bool ValueColumn::IsNull(size_t row) const {
@@ -400,53 +514,49 @@ bool ValueColumn::IsNull(size_t row) const {
 int64_t ValueColumn::IntegerAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Integer) return 0;
   const Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  if (!chunk.cells) return 0;
   return LoadInteger(chunk.cells.get(), chunk.width, row & kChunkMask);
 }
 
 double ValueColumn::FloatAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Float) return 0;
-  return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  return chunk.cells ? Load<double>(chunk.cells.get(), row & kChunkMask) : 0;
 }
 
 double ValueColumn::DateTimeAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::DateTime) return 0;
-  return Load<double>(impl_->chunks[row >> kChunkShift].cells.get(), row & kChunkMask);
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  return chunk.cells ? Load<double>(chunk.cells.get(), row & kChunkMask) : 0;
 }
 
 bool ValueColumn::BooleanAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Boolean) return false;
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
   const size_t i = row & kChunkMask;
-  return (impl_->chunks[row >> kChunkShift].cells[i >> 3] >> (i & 7) & 1) != 0;
+  return chunk.cells && (chunk.cells[i >> 3] >> (i & 7) & 1) != 0;
 }
 
 std::string_view ValueColumn::TextAt(size_t row) const {
   if (row >= size_ || kind_ != StorageKind::Text) return {};
   const Chunk& chunk = impl_->chunks[row >> kChunkShift];
-  const size_t i = row & kChunkMask;
-  const uint64_t previous =
-      chunk.text_base + (i == 0 ? 0 : LoadEnd(chunk.cells.get(), chunk.width, i - 1));
-  const uint64_t end = chunk.text_base + LoadEnd(chunk.cells.get(), chunk.width, i);
-  const TextArena& texts = impl_->texts;
-  const std::string_view stored = texts.Get(texts.TextStart(previous, end - previous), end);
-  return GetBit(chunk.large.get(), i) ? texts.LargeAt(stored) : stored;
+  return impl_->TextOf(chunk, chunk.Texts(), row & kChunkMask);
 }
 
 std::optional<std::string_view> ValueColumn::UnreadableAt(size_t row) const {
-  if (!impl_ || impl_->unreadable.empty()) return std::nullopt;
-  const std::vector<Impl::Unreadable>& rows = impl_->unreadable;
-  const auto found = std::lower_bound(
-      rows.begin(), rows.end(), row,
-      [](const Impl::Unreadable& kept, size_t wanted) { return kept.row < wanted; });
-  if (found == rows.end() || found->row != row) return std::nullopt;
-  const uint64_t start = found == rows.begin() ? 0 : std::prev(found)->end;
-  return std::string_view(impl_->unreadable_bytes.data() + start, found->end - start);
+  if (row >= size_ || kind_ == StorageKind::Text) return std::nullopt;
+  const Chunk& chunk = impl_->chunks[row >> kChunkShift];
+  const size_t i = row & kChunkMask;
+  if (i >= chunk.kept_rows) return std::nullopt;
+  const TextEnds kept = chunk.Kept();
+  if (kept.EndAt(i) == kept.PreviousEnd(i)) return std::nullopt;
+  return impl_->TextOf(chunk, kept, i);
 }
 
 size_t ValueColumn::MemoryBytes() const {
   if (!impl_) return 0;
   return sizeof(Impl) + impl_->chunks.capacity() * sizeof(Chunk) + impl_->held.Held() +
-         impl_->texts.MemoryBytes() + impl_->unreadable.capacity() * sizeof(Impl::Unreadable) +
-         impl_->unreadable_bytes.capacity();
+         impl_->texts.MemoryBytes();
 }
 
 void ValueColumn::ShrinkToFit() {

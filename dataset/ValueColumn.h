@@ -44,10 +44,12 @@ class ValueColumn {
   void AppendBoolean(bool value);
   void AppendDateTime(double value) { AppendNumber(StorageKind::DateTime, value); }
   void AppendText(std::string_view bytes);
-  // A value of a number column (Integer or Float) whose text reads as no
-  // number of its kind: the row is not null, its number reads 0, and it
+  // A value of a column of any kind but Text whose text its reading cannot
+  // read: the row is not null, its number reads 0 (false, day 0), and it
   // keeps `bytes` (not empty), as the engine gave them, for UnreadableAt.
-  // Such rows are held apart, so a column without any costs nothing more.
+  // The bytes go into the column's text store as a text column's do; a
+  // chunk without such rows holds nothing for them, and a chunk that starts
+  // with one holds no number cells until a number comes.
   void AppendUnreadable(std::string_view bytes);
 
   bool IsNull(size_t row) const;
@@ -60,6 +62,10 @@ class ValueColumn {
   // The text kept by AppendUnreadable for `row`; nullopt for every other
   // row. Valid until the column is cleared or destroyed.
   std::optional<std::string_view> UnreadableAt(size_t row) const;
+  // Marks the last row, a text, as a binary value: its bytes are kept, but
+  // it is shown by a placeholder, as its bytes are no text to show.
+  void MarkLastBinary();
+  bool IsBinaryAt(size_t row) const;
 
   // Heap bytes held (for the memory budget, benchmarks and diagnostics).
   size_t MemoryBytes() const;

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "grid/CellContent.h"
 #include "grid/TextPlacement.h"
 
 bool InPlaceEditor::OpensOn(const GridColumn& column, int64_t record) {
   // A check box has no text to show, nor the blank row of a set without
-  // records; a read-only column opens nothing.
-  return !column.read_only && column.style != CellStyle::CheckBox && record >= 0;
+  // records; a read-only column opens nothing. The text that takes a check
+  // box's place opens as any text does.
+  return !column.read_only && record >= 0 && !ShowsCheckBox(column, record);
 }
 
 EditorKeyAction InPlaceEditor::ActionOf(GridKey key, KeyModifiers modifiers) {

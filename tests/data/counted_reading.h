@@ -2,7 +2,7 @@
 // readers of counted text the way the per-cell reader applies them; for
 // the tests and the values fuzzer, which hold the per-cell reader's short
 // ways for common text against it. Values are compared as 64-bit patterns
-// (a float's bits, so -0.0 is not 0.0), the text kept for a number that
+// (a float's bits, so -0.0 is not 0.0), the text kept for a value that
 // could not be read as that text; nullopt is a null.
 #pragma once
 
@@ -47,21 +47,22 @@ inline CellReading CountedReading(TZSQLType kind, std::string_view text) {
   if (text.empty()) return std::nullopt;
   switch (kind) {
     case stBoolean:
-      return uint64_t{ReadBoolean(text) ? 1u : 0u};
+      if (const std::optional<bool> yes = ParseBoolean(text)) return uint64_t{*yes ? 1u : 0u};
+      return std::string(text);
     case stDouble:
     case stBigDecimal:
       if (const std::optional<double> number = ParseFloat(text))
         return std::bit_cast<uint64_t>(*number);
       return std::string(text);
     case stDate:
-    case stTimestamp: {
-      TDateTime read = ReadDateTime(kind, text);
-      if (kind == stDate) read = WholeDays(read);
-      if (read == 0) return std::nullopt;
-      return std::bit_cast<uint64_t>(read);
+    case stTimestamp:
+    case stTime: {
+      const std::optional<TDateTime> read = ReadDateTime(kind, text);
+      if (!read) return std::string(text);
+      if (kind == stDate) return std::bit_cast<uint64_t>(WholeDays(*read));
+      if (kind == stTime) return std::bit_cast<uint64_t>(TimeOfDay(*read));
+      return std::bit_cast<uint64_t>(*read);
     }
-    case stTime:
-      return std::bit_cast<uint64_t>(TimeOfDay(ReadDateTime(stTime, text)));
     default:  // the whole numbers
       if (const std::optional<int64_t> number = ParseWholeNumber(text))
         return static_cast<uint64_t>(*number);

@@ -47,8 +47,8 @@ std::string LoadError(const std::vector<std::string>& names) {
 
 void ExpectEveryEntryPoint(const SqliteApi& api) {
   EXPECT_TRUE(api.open && api.exec && api.free && api.prepare && api.step && api.column_count &&
-              api.column_name && api.column_decltype && api.column_text && api.column_type &&
-              api.finalize && api.close);
+              api.column_name && api.column_decltype && api.column_text && api.column_bytes &&
+              api.column_type && api.finalize && api.close);
 }
 
 TEST(SqliteLibraryTest, NamesToTry) {

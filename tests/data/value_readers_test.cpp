@@ -73,15 +73,19 @@ TEST(ParseWholeNumberTest, WholeNumbers) {
 
 // [SECTION] Booleans and floats
 
-TEST(ReadBooleanTest, WordsAndNumbers) {
+TEST(ParseBooleanTest, WordsAndNumbers) {
   for (const char* text : {"yes", "YES", "Yes", "y", "Y", "t", "T", "true", "TRUE", "True", "1",
                            "-5", " 1", "$1", "0x10",
                            // The 64-bit reading: a 32-bit one would see 0 here.
                            "4294967296"})
-    EXPECT_TRUE(ReadBoolean(text)) << '"' << text << '"';
-  for (const char* text : {"no", "NO", "n", "f", "false", "FALSE", "0", "-0", "abc", "", "1 ",
-                           "2.5", "yess", " yes", "tru", "ON"})
-    EXPECT_FALSE(ReadBoolean(text)) << '"' << text << '"';
+    EXPECT_EQ(ParseBoolean(text), true) << '"' << text << '"';
+  for (const char* text :
+       {"no", "NO", "No", "n", "N", "f", "F", "false", "FALSE", "False", "0", "-0", "$0", " 0"})
+    EXPECT_EQ(ParseBoolean(text), false) << '"' << text << '"';
+  // Neither a yes nor a no.
+  for (const char* text : {"abc", "", "1 ", "2.5", "1.5", "yess", " yes", "tru", "ON", "on", "ja",
+                           "nein", "falsey", "99999999999999999999"})
+    EXPECT_EQ(ParseBoolean(text), std::nullopt) << '"' << text << '"';
 }
 
 TEST(ReadFloatTest, NotANumberIsNoneAndReadsAsZero) {
@@ -125,7 +129,7 @@ TDateTime Make(const Stamp& s) {
 struct DateTimeCase {
   TZSQLType kind;
   const char* text;
-  std::optional<Stamp> expected;  // nullopt: reads as zero
+  std::optional<Stamp> expected;  // nullopt: unreadable
 };
 
 void PrintTo(const DateTimeCase& c, std::ostream* os) {
@@ -136,11 +140,12 @@ class ReadDateTimeTest : public ::testing::TestWithParam<DateTimeCase> {};
 
 TEST_P(ReadDateTimeTest, Reads) {
   const DateTimeCase& c = GetParam();
-  const TDateTime read = ReadDateTime(c.kind, c.text);
+  const std::optional<TDateTime> read = ReadDateTime(c.kind, c.text);
   if (!c.expected) {
-    EXPECT_EQ(read, 0.0);
+    EXPECT_EQ(read, std::nullopt);
   } else {
-    EXPECT_DOUBLE_EQ(read, Make(*c.expected));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_DOUBLE_EQ(*read, Make(*c.expected));
   }
 }
 
@@ -159,15 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Hours and minutes alone keep their time.
         DateTimeCase{stTimestamp, "2012-03-04 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
         DateTimeCase{stTimestamp, "2012-03-04T05:06Z", Stamp{2012, 3, 4, 5, 6, 0, 0}},
-        // An invalid time adds nothing; an invalid date leaves the time alone.
-        DateTimeCase{stTimestamp, "2012-03-04 25:06:07", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "2012-03-04 05:60:07", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "2012-13-04 05:06:07", Stamp{0, 0, 0, 5, 6, 7, 0}},
-        DateTimeCase{stTimestamp, "0000-00-00 05:06:07", Stamp{0, 0, 0, 5, 6, 7, 0}},
+        // A date or a time that is read and invalid makes the text unreadable.
+        DateTimeCase{stTimestamp, "2012-03-04 25:06:07", std::nullopt},
+        DateTimeCase{stTimestamp, "2012-03-04 05:60:07", std::nullopt},
+        DateTimeCase{stTimestamp, "2012-03-04 25:06", std::nullopt},
+        DateTimeCase{stTimestamp, "2012-13-04 05:06:07", std::nullopt},
+        DateTimeCase{stTimestamp, "0000-00-00 05:06:07", std::nullopt},
         DateTimeCase{stTimestamp, "2012-02-30", std::nullopt},
         DateTimeCase{stTimestamp, "0000-00-00 00:00:00", std::nullopt},
-        DateTimeCase{stTimestamp, "1899-12-30 00:00:00", std::nullopt},
         DateTimeCase{stTimestamp, "abcd-ef-gh", std::nullopt},
+        DateTimeCase{stTime, "2013-02-29 10:00:00", std::nullopt},
+        // Day 0 is a date; text after a date that holds no time leaves it.
+        DateTimeCase{stTimestamp, "1899-12-30 00:00:00", Stamp{1899, 12, 30, 0, 0, 0, 0}},
+        DateTimeCase{stDate, "1899-12-30", Stamp{1899, 12, 30, 0, 0, 0, 0}},
+        DateTimeCase{stDate, "2013-05-17xyz", Stamp{2013, 5, 17, 0, 0, 0, 0}},
         // Before 1899-12-30 the time is subtracted from the negative date.
         DateTimeCase{stTimestamp, "1899-12-29 12:00:00", Stamp{1899, 12, 29, 12, 0, 0, 0}},
         DateTimeCase{stTimestamp, "0001-01-01 06:00:00", Stamp{1, 1, 1, 6, 0, 0, 0}},
@@ -189,13 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeCase{stTimestamp, "04.03.2012 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
         DateTimeCase{stTimestamp, "2012/03/04T05:06:07.5Z", Stamp{2012, 3, 4, 5, 6, 7, 500}},
         DateTimeCase{stTimestamp, " 2012/03/04   05:06:07.1234 ", Stamp{2012, 3, 4, 5, 6, 7, 123}},
-        DateTimeCase{stTimestamp, "10:20:30", Stamp{0, 0, 0, 10, 20, 30, 0}},
         DateTimeCase{stDate, "2012/3/4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
         DateTimeCase{stTime, "10:20", Stamp{0, 0, 0, 10, 20, 0, 0}},
         DateTimeCase{stTime, "1:02:03", Stamp{0, 0, 0, 1, 2, 3, 0}},
         DateTimeCase{stTime, "2012/03/04 10:20", Stamp{2012, 3, 4, 10, 20, 0, 0}},
-        DateTimeCase{stTime, "2012-03-04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        // Unreadable.
+        // Unreadable: a date kind needs a date, a time kind a time.
+        DateTimeCase{stTimestamp, "10:20:30", std::nullopt},
+        DateTimeCase{stDate, "10:20:30", std::nullopt},
+        DateTimeCase{stTime, "2012-03-04", std::nullopt},
+        DateTimeCase{stTime, "2012/03/04", std::nullopt},
+        // Numbers are no dates: no Unix or Julian times are guessed.
+        DateTimeCase{stTimestamp, "1368799389", std::nullopt},
+        DateTimeCase{stDate, "2456430.5", std::nullopt}, DateTimeCase{stTime, "0.5", std::nullopt},
         DateTimeCase{stTimestamp, "garbage", std::nullopt},
         DateTimeCase{stTimestamp, "2012/13/01", std::nullopt},
         DateTimeCase{stTimestamp, "32.1.2012", std::nullopt},
@@ -343,8 +358,12 @@ TEST(ValueReaderTest, NumbersThatCannotBeReadKeepTheirText) {
 TEST(ValueReaderTest, BooleansAndFloats) {
   Cells booleans("BOOLEAN");
   booleans.Add("yes").Add("t").Add("1").Add("-5").Add("no").Add("0").Add("abc");
-  const bool expected[] = {true, true, true, true, false, false, false};
-  for (size_t row = 0; row < 7; ++row) EXPECT_EQ(booleans.column().BooleanAt(row), expected[row]);
+  const bool expected[] = {true, true, true, true, false, false};
+  for (size_t row = 0; row < 6; ++row) {
+    EXPECT_EQ(booleans.column().BooleanAt(row), expected[row]);
+    EXPECT_EQ(booleans.column().UnreadableAt(row), std::nullopt);
+  }
+  EXPECT_EQ(booleans.column().UnreadableAt(6), "abc");
 
   Cells reals("REAL");
   reals.Add("$12.50").Add("3.14159");
@@ -397,31 +416,41 @@ TEST(ValueReaderTest, BytesAreDecodedWithOneReusedBuffer) {
   EXPECT_EQ(blob.column().TextAt(0), "\0"s);
 }
 
+// Only NULL and empty text are null; day 0 is a date and midnight a time;
+// what the reading cannot read keeps its text.
 TEST(ValueReaderTest, DatesTimesAndTheirNulls) {
   TDateTime day, time;
   ASSERT_TRUE(TryEncodeDate(2012, 3, 4, day));
   ASSERT_TRUE(TryEncodeTime(5, 6, 7, 800, time));
 
   Cells stamps("DATETIME");
-  stamps.Add("2012-03-04 05:06:07.8").Add("0000-00-00").Add("garbage").Add("1899-12-30");
+  stamps.Add("2012-03-04 05:06:07.8").Add("0000-00-00").Add("garbage").Add("1899-12-30").Add("");
   EXPECT_DOUBLE_EQ(stamps.column().DateTimeAt(0), day + time);
-  for (size_t row = 1; row < 4; ++row) EXPECT_TRUE(stamps.column().IsNull(row)) << row;
+  EXPECT_EQ(stamps.column().UnreadableAt(1), "0000-00-00");
+  EXPECT_EQ(stamps.column().UnreadableAt(2), "garbage");
+  EXPECT_FALSE(stamps.column().IsNull(3));
+  EXPECT_EQ(stamps.column().UnreadableAt(3), std::nullopt);
+  EXPECT_EQ(stamps.column().DateTimeAt(3), 0.0);
+  EXPECT_TRUE(stamps.column().IsNull(4));
 
   Cells dates("DATE");
   dates.Add("2012-03-04 05:06:07.8").Add("10:20:30").Add("1899-12-30 12:00:00");
-  EXPECT_EQ(dates.column().DateTimeAt(0), day);  // whole days only
-  EXPECT_TRUE(dates.column().IsNull(1));         // a time alone is day 0
-  EXPECT_TRUE(dates.column().IsNull(2));
+  EXPECT_EQ(dates.column().DateTimeAt(0), day);           // whole days only
+  EXPECT_EQ(dates.column().UnreadableAt(1), "10:20:30");  // a time alone holds no date
+  EXPECT_FALSE(dates.column().IsNull(2));
+  EXPECT_EQ(dates.column().DateTimeAt(2), 0.0);
 
   Cells times("TIME");
-  times.Add("2012-03-04 05:06:07.8").Add("garbage").Add("00:00:00");
+  times.Add("2012-03-04 05:06:07.8").Add("garbage").Add("00:00:00").Add("2012-03-04 00:00:00");
   // Time of day only; taken off a date it is exact to the millisecond.
   const TimeParts parts = DecodeTime(times.column().DateTimeAt(0));
   EXPECT_EQ(parts.hour * 3600000 + parts.minute * 60000 + parts.second * 1000 + parts.msec,
             ((5 * 60 + 6) * 60 + 7) * 1000 + 800);
   EXPECT_LT(times.column().DateTimeAt(0), 1.0);
-  for (size_t row = 1; row < 3; ++row) {
+  EXPECT_EQ(times.column().UnreadableAt(1), "garbage");
+  for (size_t row = 2; row < 4; ++row) {
     EXPECT_FALSE(times.column().IsNull(row)) << row;  // midnight is a time
+    EXPECT_EQ(times.column().UnreadableAt(row), std::nullopt) << row;
     EXPECT_EQ(times.column().DateTimeAt(row), 0.0) << row;
   }
 }

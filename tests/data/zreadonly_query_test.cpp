@@ -180,12 +180,12 @@ TEST_F(QueryTest, ValuesAreReadAsTheEngineHoldsThem) {
   EXPECT_TRUE(Field("b").IsNull());  // an empty text is null
   EXPECT_TRUE(Field("v").IsNull());
   EXPECT_TRUE(Field("d").IsNull());
-  EXPECT_FALSE(Field("f").AsBoolean());
+  EXPECT_EQ(Field("f").AsString(), "abc");  // no yes or no: the text as stored
   EXPECT_EQ(Field("r").AsString(), "text");
 
   query->Next();
-  for (const char* name : {"i", "t", "b", "v", "d", "f", "r"})
-    EXPECT_TRUE(Field(name).IsNull()) << name;  // the date reads as zero
+  for (const char* name : {"i", "t", "b", "v", "f", "r"}) EXPECT_TRUE(Field(name).IsNull()) << name;
+  EXPECT_EQ(Field("d").AsString(), "0000-00-00");  // no date: the text as stored
 }
 
 // A value that its number column cannot read shows the text the engine
@@ -226,8 +226,6 @@ TEST_F(QueryTest, ValuesANumberColumnCannotReadShowTheirStoredText) {
       {"REAL", "'$19.99'", "20", false},
       {"REAL", "-1234567.89", "-1.2E6", false},
       {"DECIMAL(10,2)", "1234.5", "1234.5", false},
-      {"BOOLEAN", "'abc'", "False", false},
-      {"DATE", "'abc'", "", false},
       {"DATETIME", "'2013-05-17 14:03:09'", "17-5-13 14:03:09", false},
       // NULL and empty stay empty.
       {"INTEGER", "NULL", "", false},
@@ -250,6 +248,99 @@ TEST_F(QueryTest, ValuesANumberColumnCannotReadShowTheirStoredText) {
     EXPECT_EQ(field.IsUnreadableAt(0), cases[i].unreadable);
     if (cases[i].unreadable) {
       EXPECT_FALSE(field.IsNull());
+      EXPECT_EQ(field.AsString(), cases[i].display);
+    }
+  }
+}
+
+// A date, time, yes/no or binary value that its column cannot show as a
+// value of its kind shows the text the engine returns (left-justified), or
+// "(blob)" for bytes that are no text; every reading that succeeds shows as
+// before, and only NULL and empty text are empty. One column per case, one
+// row.
+TEST_F(QueryTest, ValuesNoReadingOfTheirKindShowTheirStoredText) {
+  const struct {
+    const char* declared;
+    const char* value;    // SQL literal stored
+    const char* display;  // the field's display text
+    bool unreadable;      // shown as the stored text
+  } cases[] = {
+      // Numbers in date columns: no Unix or Julian time is guessed.
+      {"DATETIME", "1368799389", "1368799389", true},
+      {"TIMESTAMP", "1368799389000", "1368799389000", true},
+      {"DATE", "2456430.5", "2456430.5", true},
+      {"TIME", "0.5", "0.5", true},
+      {"TIME", "1368799389", "1368799389", true},
+      {"TIME", "'abc'", "abc", true},
+      {"TIME", "'25:00:00'", "25:00:00", true},
+      {"TIME", "'10:61:00'", "10:61:00", true},
+      {"TIME", "'2013-05-17'", "2013-05-17", true},  // a date holds no time
+      {"DATETIME", "'2013-02-29 10:00:00'", "2013-02-29 10:00:00", true},
+      {"DATETIME", "'2013-05-17 25:00:00'", "2013-05-17 25:00:00", true},
+      {"DATETIME", "'10:20:30'", "10:20:30", true},  // a time holds no date
+      {"DATE", "'2013-13-01'", "2013-13-01", true},
+      {"DATE", "'0000-00-00'", "0000-00-00", true},
+      {"DATE", "'abc'", "abc", true},
+      // Day 0 is a date; readings that succeed stay as they are.
+      {"DATE", "'1899-12-30'", "30-12-99", false},
+      {"DATETIME", "'1899-12-30 00:00:00'", "30-12-99", false},
+      {"DATE", "'2013-05-17xyz'", "17-5-13", false},
+      {"DATETIME", "'2013-05-17T14:03:09.123Z'", "17-5-13 14:03:09", false},
+      {"DATETIME", "'2012-03-04 05:06:07.8'", "4-3-12 05:06:07", false},
+      {"DATETIME", "'2012/03/04 05:06'", "4-3-12 05:06:00", false},
+      {"DATETIME", "'2013-05-17 00:00:00'", "17-5-13", false},  // midnight left out
+      {"DATE", "'4.3.2012'", "4-3-12", false},
+      {"TIME", "'00:00:00'", "00:00:00", false},  // a stored midnight
+      {"TIME", "'2013-05-17 10:20:30'", "10:20:30", false},
+      {"TIMESTAMP", "'2013-05-17 14:03:09'", "17-5-13 14:03:09", false},
+      // Yes/no: the words and whole numbers; anything else is shown.
+      {"BOOLEAN", "'abc'", "abc", true},
+      {"BOOLEAN", "'on'", "on", true},
+      {"BOOLEAN", "'ja'", "ja", true},
+      {"BOOLEAN", "1.5", "1.5", true},
+      {"BOOLEAN", "'Y'", "True", false},
+      {"BOOLEAN", "'yes'", "True", false},
+      {"BOOLEAN", "'t'", "True", false},
+      {"BOOLEAN", "'TRUE'", "True", false},
+      {"BOOLEAN", "-5", "True", false},
+      {"BOOLEAN", "4294967296", "True", false},  // all 64 bits
+      {"BOOLEAN", "'n'", "False", false},
+      {"BOOLEAN", "'No'", "False", false},
+      {"BOOLEAN", "'F'", "False", false},
+      {"BOOLEAN", "'false'", "False", false},
+      {"BOOLEAN", "0", "False", false},
+      // Bytes with a zero byte in a column of no named type are no text.
+      {"POINT", "x'4750000101000000'", "(blob)", false},
+      {"MULTIPOLYGON", "x'0001020304'", "(blob)", false},
+      {"IMAGE", "x'89504E470D0A1A0A0000000D'", "(blob)", false},
+      {"GEOMETRY", "x'00'", "(blob)", false},
+      {"VARCHAR(20)", "x'41004200'", "A", false},  // CHAR and VARCHAR are not looked at
+      {"POINT", "CAST('plain text' AS BLOB)", "plain text", false},
+      {"POINT", "CAST(x'41004200' AS TEXT)", "(blob)", false},  // a text with a zero byte too
+      // NULL and empty stay empty.
+      {"DATE", "NULL", "", false},
+      {"DATETIME", "''", "", false},
+      {"TIME", "NULL", "", false},
+      {"TIME", "''", "", false},
+      {"BOOLEAN", "NULL", "", false},
+      {"BOOLEAN", "''", "", false},
+      {"POINT", "NULL", "", false},
+  };
+  std::string columns, values;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    columns += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].declared;
+    values += (i ? ", " : "") + std::string(cases[i].value);
+  }
+  Make("CREATE TABLE bauteil(" + columns + "); INSERT INTO bauteil VALUES(" + values + ");");
+  query->Open();
+  ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TField& field = *query->Fields()[i];
+    SCOPED_TRACE(std::string(cases[i].declared) + " " + cases[i].value);
+    EXPECT_EQ(field.DisplayText(), cases[i].display);
+    EXPECT_EQ(field.IsUnreadableAt(0), cases[i].unreadable);
+    EXPECT_EQ(field.IsNull(), *cases[i].display == '\0');
+    if (cases[i].unreadable) {
       EXPECT_EQ(field.AsString(), cases[i].display);
     }
   }
@@ -574,7 +665,8 @@ TEST_F(QueryTest, HugeEmptyAndInvalidUtf8Values) {
   EXPECT_EQ(Field("i").DisplayText(), "Inf");
   EXPECT_FALSE(Field("r").IsNull());
   EXPECT_EQ(Field("r").DisplayText(), "Inf");
-  EXPECT_TRUE(Field("d").IsNull());
+  EXPECT_TRUE(Field("d").IsUnreadableAt(0));
+  EXPECT_EQ(Field("d").DisplayText(), "Inf");
   EXPECT_TRUE(Field("y").AsString() == std::string(huge, 'y'));  // bytes are not cut
 
   // Not UTF-8, or a character that the cut would split.
@@ -584,7 +676,7 @@ TEST_F(QueryTest, HugeEmptyAndInvalidUtf8Values) {
   EXPECT_TRUE(Field("b").IsNull());                       // an empty blob
   EXPECT_EQ(Field("i").DisplayText(), "\xFF");            // no number: the bytes as stored
   EXPECT_EQ(Field("r").DisplayText(), "\xFF");
-  EXPECT_TRUE(Field("d").IsNull());
+  EXPECT_EQ(Field("d").DisplayText(), "\xC3\xA4");  // no date: as stored
   EXPECT_EQ(Field("y").AsString(), "\xFF");
 
   // Bytes that form no character are cut anywhere; empty texts are null.

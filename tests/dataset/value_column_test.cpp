@@ -295,41 +295,78 @@ TEST(ValueColumnTest, ShrinkingTheLastBlockKeepsEveryTextAndAppendingGoesOn) {
   for (size_t r = 0; r < row; ++r) ASSERT_EQ(column.TextAt(r), TextFor(r, length(r))) << r;
 }
 
-// A number column keeps the texts of the values that are no number, apart
-// from the numbers: every kept text comes back, in every chunk, long ones
-// included; other rows keep none; a budget that runs out leaves the column
-// as it was; a column without kept texts holds no more than one with none.
-TEST(ValueColumnTest, UnreadableValuesKeepTheirTextApart) {
-  const auto unreadable = [](size_t row) { return row % 1000 == 7 || row == 4096; };
+// A column of any kind but text keeps the texts of the values it cannot
+// read: every kept text comes back, in every chunk, long ones included, in
+// a chunk that starts with one and in one that starts with a number; other
+// rows keep none and read as stored, the kept ones as 0; a budget that runs
+// out leaves the column as it was.
+TEST(ValueColumnTest, UnreadableValuesKeepTheirText) {
+  const auto unreadable = [](size_t row) {
+    return row % 1000 == 7 || row == 4096 || (row >= 8192 && row < 8200);
+  };
   const auto kept = [](size_t row) { return TextFor(row + 1, row == 4096 ? 70000 : row % 13 + 1); };
-  for (StorageKind kind : {StorageKind::Integer, StorageKind::Float}) {
-    ValueColumn column(kind), plain(kind);
+  const auto append = [](ValueColumn& column, size_t row) {
+    switch (column.Kind()) {
+      case StorageKind::Integer:
+        return column.AppendInteger(static_cast<int64_t>(row));
+      case StorageKind::Float:
+        return column.AppendFloat(static_cast<double>(row));
+      case StorageKind::DateTime:
+        return column.AppendDateTime(static_cast<double>(row));
+      case StorageKind::Boolean:
+        return column.AppendBoolean(row % 2 == 1);
+      case StorageKind::Text:
+        break;
+    }
+  };
+  const auto number = [](const ValueColumn& column, size_t row) -> double {
+    switch (column.Kind()) {
+      case StorageKind::Integer:
+        return static_cast<double>(column.IntegerAt(row));
+      case StorageKind::Float:
+        return column.FloatAt(row);
+      case StorageKind::DateTime:
+        return column.DateTimeAt(row);
+      case StorageKind::Boolean:
+        return column.BooleanAt(row) ? 1 : 0;
+      case StorageKind::Text:
+        break;
+    }
+    return -1;
+  };
+  for (StorageKind kind :
+       {StorageKind::Integer, StorageKind::Float, StorageKind::DateTime, StorageKind::Boolean}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    ValueColumn column(kind);
     const size_t rows = 3 * 4096;
     for (size_t row = 0; row < rows; ++row) {
-      if (unreadable(row))
+      if (row % 4096 == 100) column.ShrinkToFit();
+      if (row == 9000)
+        column.AppendNull();
+      else if (unreadable(row))
         column.AppendUnreadable(kept(row));
-      else if (kind == StorageKind::Integer)
-        column.AppendInteger(static_cast<int64_t>(row));
       else
-        column.AppendFloat(static_cast<double>(row));
-      kind == StorageKind::Integer ? plain.AppendInteger(static_cast<int64_t>(row))
-                                   : plain.AppendFloat(static_cast<double>(row));
+        append(column, row);
     }
     ASSERT_EQ(column.Size(), rows);
     for (size_t row = 0; row < rows; ++row) {
-      ASSERT_FALSE(column.IsNull(row)) << row;
+      ASSERT_EQ(column.IsNull(row), row == 9000) << row;
       if (unreadable(row)) {
         ASSERT_EQ(column.UnreadableAt(row), kept(row)) << row;
-        ASSERT_EQ(kind == StorageKind::Integer ? column.IntegerAt(row) : column.FloatAt(row), 0);
+        ASSERT_EQ(number(column, row), 0) << row;
       } else {
         ASSERT_EQ(column.UnreadableAt(row), std::nullopt) << row;
+        if (row != 9000) {
+          ValueColumn one(kind);
+          append(one, row);
+          ASSERT_EQ(number(column, row), number(one, 0)) << row;
+        }
       }
     }
     EXPECT_EQ(column.UnreadableAt(rows), std::nullopt);
-    EXPECT_GT(column.MemoryBytes(), plain.MemoryBytes() + 70000);
 
     ValueColumn numbers(kind);
-    kind == StorageKind::Integer ? numbers.AppendInteger(1) : numbers.AppendFloat(1);
+    append(numbers, 1);
     MemoryBudget budget(50);  // room for the row's place, not for its text
     numbers.SetBudget(&budget);
     EXPECT_THROW(numbers.AppendUnreadable(std::string(100, 'x')), EOutOfMemory);
@@ -337,6 +374,25 @@ TEST(ValueColumnTest, UnreadableValuesKeepTheirTextApart) {
     EXPECT_EQ(numbers.Size(), 1u);
     EXPECT_EQ(numbers.UnreadableAt(0), std::nullopt);
     EXPECT_EQ(numbers.UnreadableAt(1), std::nullopt);
+  }
+}
+
+// Values that a column cannot read cost what the same texts cost in a text
+// column: their texts share its store and take ends as narrow as its, and
+// a chunk of them holds no number cells.
+TEST(ValueColumnTest, UnreadableValuesCostWhatTextCosts) {
+  const size_t rows = 100000;
+  for (StorageKind kind :
+       {StorageKind::Integer, StorageKind::Float, StorageKind::DateTime, StorageKind::Boolean}) {
+    ValueColumn codes(kind), texts(StorageKind::Text);
+    for (size_t row = 0; row < rows; ++row) {
+      const std::string code = "EARTH" + std::to_string(row);
+      codes.AppendUnreadable(code);
+      texts.AppendText(code);
+    }
+    codes.ShrinkToFit();
+    texts.ShrinkToFit();
+    EXPECT_LE(codes.MemoryBytes(), texts.MemoryBytes() * 101 / 100) << static_cast<int>(kind);
   }
 }
 

@@ -529,24 +529,49 @@ TEST_F(AccessibleTableTest, ControlCharactersReadAsTheBlanksShown) {
   g_free(text);
 }
 
-// A number its column cannot read is named by the text shown, and the
-// editor gives a reader the same text.
-TEST_F(AccessibleTableTest, UnreadableNumbersReadAsTheTextShown) {
+// A value its column cannot read is named by the text shown, a yes/no
+// among them without a checked state or any of a check box's, and the
+// editor gives a reader the same text; a value that reads keeps its check
+// box.
+TEST_F(AccessibleTableTest, UnreadableValuesReadAsTheTextShown) {
   Open(
-      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, code INTEGER_OR_TEXT, price REAL);"
-      "INSERT INTO bauteil VALUES(1, 'EARTH', 'abc');");
-  for (const auto& [column, name] : {std::pair{1, "EARTH"}, std::pair{2, "abc"}}) {
-    Ref cell(atk_table_ref_at(Table(), 0, column));
+      "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, code INTEGER_OR_TEXT, price REAL, "
+      "day DATE, at TIME, stamp DATETIME, ok BOOLEAN);"
+      "INSERT INTO bauteil VALUES(1, 'EARTH', 'abc', 2456430.5, '25:00:00', 1368799389, 'ja');"
+      "INSERT INTO bauteil VALUES(2, 4326, 1.5, '2013-05-17', '10:20:30', "
+      "'2013-05-17 14:03:09', 'yes');");
+  const struct {
+    int row, column;
+    const char* name;
+    bool check_box;
+  } cases[] = {
+      {0, 1, "EARTH", false},      {0, 2, "abc", false},
+      {0, 3, "2456430.5", false},  {0, 4, "25:00:00", false},
+      {0, 5, "1368799389", false}, {0, 6, "ja", false},
+      {1, 3, "17-5-13", false},    {1, 6, "", true},  // a check box has no name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+    Ref cell(atk_table_ref_at(Table(), c.row, c.column));
     ASSERT_NE(cell.get(), nullptr);
-    EXPECT_EQ(NameOf(cell.get()), name);
+    EXPECT_EQ(NameOf(cell.get()), c.name);
+    EXPECT_EQ(HasState(cell.get(), ATK_STATE_CHECKABLE), c.check_box);
+    EXPECT_EQ(HasState(cell.get(), ATK_STATE_CHECKED), c.check_box);
+    EXPECT_FALSE(HasState(cell.get(), ATK_STATE_INDETERMINATE));
+    EXPECT_EQ(ATK_IS_ACTION(cell.get()), c.check_box);
   }
   FocusGrid();
   Key(GDK_Right);
-  Key(GDK_Return);
-  ASSERT_TRUE(logic().EditorOpen());
-  gchar* text = atk_text_get_text(ATK_TEXT(gtk_widget_get_accessible(grid->Editor())), 0, -1);
-  EXPECT_STREQ(text, "EARTH");
-  g_free(text);
+  for (const char* shown : {"EARTH", "abc", "2456430.5", "25:00:00", "1368799389", "ja"}) {
+    SCOPED_TRACE(shown);
+    Key(GDK_Return);
+    ASSERT_TRUE(logic().EditorOpen());
+    gchar* text = atk_text_get_text(ATK_TEXT(gtk_widget_get_accessible(grid->Editor())), 0, -1);
+    EXPECT_STREQ(text, shown);
+    g_free(text);
+    Key(GDK_Escape);
+    Key(GDK_Right);
+  }
 }
 
 TEST_F(AccessibleTableTest, CellsLieWhereTheyAreDrawn) {

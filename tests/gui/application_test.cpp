@@ -439,7 +439,7 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
         g_events.push_back(std::to_string(ReadFloat({text, 8})));
       },  // data
       [&] {
-        g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19})));
+        g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19}).value_or(0)));
       },
       [&] {
         ValueColumn column(StorageKind::Text);

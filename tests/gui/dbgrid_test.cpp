@@ -611,25 +611,42 @@ TEST_F(DBGridTest, NumbersTooWideShowTheirLeadingDigits) {
   EXPECT_LE(layout_x, 4);
 }
 
-// A value that its number column cannot read is drawn exactly as the same
-// text in a text column: from the cell's left edge.
-TEST_F(DBGridTest, UnreadableNumbersAreDrawnAsTheirText) {
+// A value that its column cannot read is drawn exactly as the same text in
+// a text column of the same width: from the cell's left edge, in a yes/no
+// column in place of the check box.
+TEST_F(DBGridTest, UnreadableValuesAreDrawnAsTheirText) {
   Open(
-      "CREATE TABLE bauteil(code INTEGER_OR_TEXT, price REAL, txt VARCHAR(10));"
-      "INSERT INTO bauteil VALUES('EARTH', 'EARTH', 'EARTH');"
-      "INSERT INTO bauteil VALUES(0, 0, '');"
-      "INSERT INTO bauteil VALUES('WGS60', 'WGS60', 'WGS60');");
+      "CREATE TABLE bauteil(ok BOOLEAN, yn VARCHAR(5), txt VARCHAR(10), code INTEGER_OR_TEXT, "
+      "price REAL, day DATE, at TIME, stamp DATETIME);"
+      "INSERT INTO bauteil VALUES('EARTH', 'EARTH', 'EARTH', 'EARTH', 'EARTH', 'EARTH', "
+      "'EARTH', 'EARTH');"
+      "INSERT INTO bauteil VALUES(1, '', '', 0, 0, '2013-05-17', '10:20:30', '2013-05-17');"
+      "INSERT INTO bauteil VALUES('ja', '', '', 'WGS60', '1,5', '2013-13-01', '25:00', "
+      "1368799389);");
   const GridGeometry g = logic().Geometry();
-  ASSERT_EQ(g.ColumnWidth(0), g.ColumnWidth(2));
-  ASSERT_EQ(g.ColumnWidth(1), g.ColumnWidth(2));
+  // Row 0 against the same text in the text column of the same width (the
+  // last column lies partly beyond the grid's edge); row 2 holds other
+  // texts, each in its own column.
+  const struct {
+    int row, column, text_column;
+  } cases[] = {
+      {0, 0, 1}, {0, 3, 2}, {0, 4, 2}, {0, 5, 2}, {0, 6, 2}, {0, 7, -1},
+      {2, 0, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 2}, {2, 6, 2}, {2, 7, -1},
+  };
   query->MoveBy(1);  // the current cell away from rows 0 and 2
   Pump();
   GdkPixbuf* shot = Snapshot();
-  Save("unreadable_numbers.png");
-  for (int row : {0, 2}) {
-    EXPECT_EQ(DifferingPixels(shot, g, row, 0, 2), 0) << row;
-    EXPECT_EQ(DifferingPixels(shot, g, row, 1, 2), 0) << row;
+  Save("unreadable_values.png");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+    EXPECT_EQ(logic().DataCell(c.row, c.column).kind, CellContent::Kind::Text);
+    EXPECT_EQ(logic().DataCell(c.row, c.column).alignment, taLeftJustify);
+    if (c.row == 0 && c.text_column >= 0) {
+      ASSERT_EQ(g.ColumnWidth(c.column), g.ColumnWidth(c.text_column));
+      EXPECT_EQ(DifferingPixels(shot, g, c.row, c.column, c.text_column), 0);
+    }
   }
+  EXPECT_EQ(logic().DataCell(1, 0).kind, CellContent::Kind::CheckBox);
   g_object_unref(shot);
 }
 

@@ -221,6 +221,8 @@ step_checks() {
       "contains CLOB or TEXT: long text" "INTEGER_OR_TEXT, INT8 and INTERVAL are whole-number" \
       "DOUBLE PRECISION is a number column" "NVARCHAR(20)" \
       "cannot read as its kind shows as the text stored, from the cell's left edge" \
+      "not guessed to be Unix or Julian times" "instead of a check box" \
+      "takes its kind from its value in the first row" \
       "laid out from left to right"; do
     grep -qF -- "$text" <<<"$flat" || fail "manual page lacks \"$text\""
   done

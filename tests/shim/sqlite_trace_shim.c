@@ -26,6 +26,7 @@ static struct {
   const char* (*column_name)(sqlite3_stmt*, int);
   const char* (*column_decltype)(sqlite3_stmt*, int);
   const unsigned char* (*column_text)(sqlite3_stmt*, int);
+  int (*column_bytes)(sqlite3_stmt*, int);
   int (*column_type)(sqlite3_stmt*, int);
   int (*finalize)(sqlite3_stmt*);
   int (*close)(sqlite3*);
@@ -70,6 +71,7 @@ static void load_real(void) {
   RESOLVE(column_name, "sqlite3_column_name");
   RESOLVE(column_decltype, "sqlite3_column_decltype");
   RESOLVE(column_text, "sqlite3_column_text");
+  RESOLVE(column_bytes, "sqlite3_column_bytes");
   RESOLVE(column_type, "sqlite3_column_type");
   RESOLVE(finalize, "sqlite3_finalize");
   RESOLVE(close, "sqlite3_close");
@@ -244,6 +246,11 @@ EXPORT const char* sqlite3_column_decltype(sqlite3_stmt* stmt, int i) {
 EXPORT const unsigned char* sqlite3_column_text(sqlite3_stmt* stmt, int i) {
   enter();
   return real.column_text(stmt, i);
+}
+
+EXPORT int sqlite3_column_bytes(sqlite3_stmt* stmt, int i) {
+  enter();
+  return real.column_bytes(stmt, i);
 }
 
 EXPORT int sqlite3_column_type(sqlite3_stmt* stmt, int i) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "grid/AccessibleIndexes.h"
+#include "grid/CellContent.h"
 #include "grid/DrawableText.h"
 #include "toolkit/a11y/AccessibleExtents.h"
 #include "toolkit/a11y/GuardedAnswer.h"
@@ -86,7 +87,7 @@ GridWidgetParts* LiveGrid(const CellState& state) {
 }
 
 bool ShowsCheckBox(const GridController& grid, const CellState& state) {
-  return !IsHeader(state) && grid.Columns().At(state.column).style == CellStyle::CheckBox;
+  return !IsHeader(state) && ShowsCheckBox(grid.Columns().At(state.column), state.record);
 }
 
 // The cell's rectangle in the cell area's window.
@@ -328,7 +329,7 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, CellHost& host, int64_t recor
   // the columns change.
   GridWidgetParts* grid = record == kHeaderRecord ? nullptr : host.TableGrid();
   const bool check_box = grid != nullptr && column >= 0 && column < host.TableColumns() &&
-                         grid->Logic().Columns().At(column).style == CellStyle::CheckBox;
+                         ShowsCheckBox(grid->Logic().Columns().At(column), record);
   auto* cell = ATK_OBJECT(g_object_new(
       check_box ? pv_grid_check_cell_accessible_get_type() : pv_grid_cell_accessible_get_type(),
       nullptr));
