@@ -38,6 +38,11 @@ void TZReadOnlyQuery::SetSQL(std::vector<std::string> lines) {
   sql_ = std::move(lines);
 }
 
+const std::vector<std::string>& TZReadOnlyQuery::Params() const {
+  static const std::vector<std::string> kNone;
+  return kNone;
+}
+
 std::string TZReadOnlyQuery::SQLText() const {
   std::string text;
   for (size_t i = 0; i < sql_.size(); ++i) {

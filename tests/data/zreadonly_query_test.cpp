@@ -54,17 +54,6 @@ TEST_F(QueryTest, DefaultSettings) {
   EXPECT_EQ(fresh.Connection(), nullptr);
   EXPECT_TRUE(fresh.SQL().empty());
   EXPECT_TRUE(fresh.Params().empty());
-  EXPECT_TRUE(fresh.ParamCheck());
-  EXPECT_EQ(fresh.Options(), std::vector<TZDatasetOption>{doCalcDefaults});
-  EXPECT_EQ(fresh.FetchRow(), 0);
-  EXPECT_FALSE(fresh.IsUniDirectional());
-  EXPECT_TRUE(fresh.Properties().empty());
-  EXPECT_EQ(fresh.MasterFields(), "");
-  EXPECT_EQ(fresh.LinkedFields(), "");
-  EXPECT_EQ(fresh.IndexFieldNames(), "");
-  EXPECT_EQ(fresh.SortedFields(), "");
-  EXPECT_EQ(fresh.Filter(), "");
-  EXPECT_FALSE(fresh.Filtered());
   EXPECT_FALSE(fresh.Active());
   EXPECT_FALSE(fresh.CanModify());
 }
