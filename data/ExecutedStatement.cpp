@@ -46,8 +46,8 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   readers.reserve(count);
   result.values.reserve(count);
   for (const ColumnInfo& column : result.columns) {
-    readers.emplace_back(column.value_kind, FieldSizeOf(column.value_kind, column.size));
-    result.values.emplace_back(StorageKindOf(column.value_kind)).SetBudget(budget);
+    readers.emplace_back(column.read_kind, FieldSizeOf(column.read_kind, column.size));
+    result.values.emplace_back(StorageKindOf(column.read_kind)).SetBudget(budget);
   }
 
   // Each text is read as soon as it is fetched, while the engine's copy is

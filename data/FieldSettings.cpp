@@ -23,8 +23,8 @@ bool IsRequiredColumn(const ColumnInfo& column) {
 
 FieldSettings FieldSettingsOf(const ColumnInfo& column) {
   FieldSettings settings;
-  settings.type = FieldTypeOf(column.kind);
-  settings.size = FieldSizeOf(column.kind, column.size);
+  settings.type = FieldTypeOf(column.read_kind);
+  settings.size = FieldSizeOf(column.read_kind, column.size);
   if (settings.type == ftString) settings.display_width = column.size;
   if (settings.type == ftFloat) settings.precision = FloatPrecisionOf(column.size);
   settings.read_only = IsReadOnlyColumn(column);

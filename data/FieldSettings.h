@@ -36,7 +36,8 @@ bool IsReadOnlyColumn(const ColumnInfo& column);
 // Required when writable, not auto-increment and declared without nulls.
 bool IsRequiredColumn(const ColumnInfo& column);
 
-// Everything above from the matched column (its `kind`, `size` and flags).
+// Everything above from the matched column: its read kind and size, and
+// its flags.
 FieldSettings FieldSettingsOf(const ColumnInfo& column);
 
 // Fails with EDatabaseError "Invalid field size : %d" when a ftBytes field

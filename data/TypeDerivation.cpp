@@ -144,8 +144,8 @@ std::string TypeNameBeforeParen(std::string_view declared_type) {
 ColumnInfo ColumnOfDeclaredType(std::string_view declared_type) {
   const DerivedType type = DeriveColumnType(declared_type);
   ColumnInfo column;
-  column.kind = type.kind;
-  column.value_kind = type.kind;
+  column.declared_kind = type.kind;
+  column.read_kind = type.kind;
   column.size = type.size;
   column.scale = type.scale;
   return column;

@@ -113,13 +113,8 @@ void TZReadOnlyQuery::MakeFields(TZSQLiteResultSetMetadata& metadata) {
   // then the flags.
   std::vector<FieldSettings> settings(count);
   for (int i = 1; i <= count; ++i) {
+    // The field takes the kind its values were read with (ColumnInfo.h).
     ColumnInfo column = metadata.GetColumnInfo(i);
-    // The match may replace the kind by the description's (text for a
-    // column declared without a type) while the values were read by the
-    // kind of the first value; the field keeps the kind its values were
-    // read with, so that a number column is not shown as text cut to a few
-    // bytes. The match leaves the size as it was.
-    column.kind = column.value_kind;
     column.read_only = metadata.IsReadOnly(i);
     column.writable = metadata.IsWritable(i);
     column.auto_increment = metadata.IsAutoIncrement(i);
