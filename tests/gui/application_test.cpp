@@ -436,7 +436,7 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
   const std::function<void()> faults[] = {
       [&] { g_events.push_back(field.DisplayTextAt(0)); },  // dataset
       [&] {
-        g_events.push_back(std::to_string(ReadFloat({text, 8})));
+        g_events.push_back(std::to_string(ParseFloat({text, 8}).value_or(0)));
       },  // data
       [&] {
         g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19})));
