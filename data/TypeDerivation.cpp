@@ -1,5 +1,7 @@
 #include "data/TypeDerivation.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 
 #include "core/AsciiCase.h"
@@ -83,6 +85,20 @@ TZSQLType KindOfTypeName(std::string_view name) {
   return stString;
 }
 
+// The type name that stands in for a missing declared type, by the storage
+// class of the column's first value.
+struct StandInTypeName {
+  int storage_class;
+  std::string_view type_name;
+};
+
+constexpr StandInTypeName kStandInTypeNames[] = {
+    {SQLITE_INTEGER, "INT"},
+    {SQLITE_FLOAT, "FLOAT"},
+    {SQLITE_TEXT, "CHAR"},
+    {SQLITE_BLOB, "BLOB"},
+};
+
 TZSQLType NarrowInteger(int size) {
   if (size <= 2) return stByte;
   if (size <= 4) return stShort;
@@ -120,18 +136,9 @@ DerivedType DeriveColumnType(std::string_view declared_type) {
 }
 
 std::string_view StorageClassTypeName(int storage_class) {
-  switch (storage_class) {
-    case 1:
-      return "INT";  // SQLITE_INTEGER
-    case 2:
-      return "FLOAT";  // SQLITE_FLOAT
-    case 3:
-      return "CHAR";  // SQLITE_TEXT
-    case 4:
-      return "BLOB";  // SQLITE_BLOB
-    default:
-      return "";  // SQLITE_NULL, or no row
-  }
+  for (const StandInTypeName& line : kStandInTypeNames)
+    if (line.storage_class == storage_class) return line.type_name;
+  return "";  // SQLITE_NULL, or no row
 }
 
 std::string TypeNameBeforeParen(std::string_view declared_type) {

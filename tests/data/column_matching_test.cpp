@@ -1,6 +1,7 @@
 #include "data/ColumnMatching.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "description_fixtures.h"
 
@@ -176,8 +177,9 @@ TEST(MatchColumnsTest, IntPrimaryKeyIsNoAutoIncrement) {
 TEST(MatchColumnsTest, DescriptionKindReplacesKindButNotSizeOrReadKind) {
   FakeDescriptions fake;
   fake.tables["t"] = Describe("t", {{"u", ""}, {"d", "DECIMAL(10,2)"}});
-  std::vector<ColumnInfo> columns = {ResultColumn("u", std::string(StorageClassTypeName(1))),
-                                     ResultColumn("d", "DECIMAL(10,2)")};
+  std::vector<ColumnInfo> columns = {
+      ResultColumn("u", std::string(StorageClassTypeName(SQLITE_INTEGER))),
+      ResultColumn("d", "DECIMAL(10,2)")};
   MatchColumns(columns, "SELECT * FROM t", fake.Provider());
   EXPECT_EQ(columns[0].declared_kind, stString);
   EXPECT_EQ(columns[0].read_kind, stInteger);
