@@ -1,17 +1,7 @@
 #include "data/TableDescriptionBuilder.h"
 
+#include "core/ByteClasses.h"
 #include "data/TypeDerivation.h"
-
-namespace {
-
-// Blanks and control characters (codes up to 32) at either end do not count.
-bool IsBlankText(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > 32) return false;
-  return true;
-}
-
-}  // namespace
 
 TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view schema,
                                    std::string_view table) {
@@ -24,7 +14,8 @@ TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string
   row.column_name = answer.column_name;
   row.data_type = derived.kind;
   row.nullable = not_null ? ntNoNulls : ntNullable;
-  if (answer.default_value && !IsBlankText(*answer.default_value))
+  // A default of blanks and control characters alone is none.
+  if (answer.default_value && !TrimBlankOrControl(*answer.default_value).empty())
     row.column_def = answer.default_value;  // kept untrimmed
   // Only a column declared exactly INTEGER as the first key column is an
   // alias of the row id; "INT PRIMARY KEY" is not.

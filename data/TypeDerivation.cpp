@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/AsciiCase.h"
+#include "core/ByteClasses.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // Anything else, a trailing blank included, is no number and gives 0.
 int ReadSizeNumber(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && IsSpaceOrTab(text[i])) ++i;
   text.remove_prefix(i);
   // from_chars takes "-" but not "+"; a "+" followed by a second sign must
   // still fail, so it is only dropped in front of a digit.

@@ -1,5 +1,6 @@
 #include "data/ZReadOnlyQuery.h"
 
+#include "core/DiagnosticLines.h"
 #include "core/Exceptions.h"
 #include "core/ProgramError.h"
 #include "data/AvailableMemory.h"
@@ -18,6 +19,7 @@ TZReadOnlyQuery::~TZReadOnlyQuery() {
     Close();
   } catch (...) {
     // Going away regardless; the statement is finalized below.
+    LogDroppedError("a query closed as it went away");
   }
   statement_.Finalize();
   if (connection_ != nullptr) connection_->RemoveClient(this);
@@ -153,6 +155,7 @@ void TZReadOnlyQuery::ConnectionClosing() noexcept {
     Close();
   } catch (...) {
     // Disconnecting goes on whatever the query says.
+    LogDroppedError("a query closed as its connection disconnected");
   }
   Unprepare();
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "data/ZSqlException.h"
+#include "dataset/DataSource.h"
 #include "dataset/DateTime.h"
 #include "sqlite_test_support.h"
 
@@ -690,6 +691,39 @@ TEST_F(QueryTest, DisconnectingClosesTheQuery) {
   query->Open();  // connects again
   EXPECT_TRUE(connection->Connected());
   EXPECT_EQ(query->RecordCount(), 1);
+}
+
+// A link that fails when told the query closed, while armed.
+class FailingOnClose : public TDataLink {
+ public:
+  void DataEvent(TDataSource*, TDataEvent event) override {
+    if (armed && event == TDataEvent::Closed) throw EDatabaseError("the grid refused");
+  }
+  void DataSourceRemoved(TDataSource*) override {}
+  bool armed = true;
+};
+
+// The disconnect closes the query whatever it says; the error it drops is
+// written out.
+TEST_F(QueryTest, AnErrorWhileClosingForTheConnectionIsWrittenNotDropped) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  FailingOnClose link;
+  TDataSource source(nullptr);
+  source.AddLink(&link);
+  source.SetDataSet(query);
+  query->Open();
+
+  testing::internal::CaptureStdout();
+  connection->Disconnect();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "An error was dropped while a query closed as its connection disconnected:\n"
+            "  Sender=EDatabaseError\n"
+            "  Exception=the grid refused\n");
+  EXPECT_FALSE(query->Active());
+  EXPECT_FALSE(query->Prepared());
+  EXPECT_FALSE(connection->Connected());
+  link.armed = false;
+  source.RemoveLink(&link);
 }
 
 TEST_F(QueryTest, AnExistingDatabaseFileIsLeftByteForByteUnchanged) {

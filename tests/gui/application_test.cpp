@@ -473,6 +473,43 @@ TEST_F(ApplicationTest, NoDialogOnceTerminated) {
   EXPECT_NE(output.find("exception at 0000000000001234:\nlate.\n"), std::string::npos) << output;
 }
 
+// An assigned OnException takes the dialog's place, and hears an internal
+// error's cause as the diagnostic's "Cause=" line gives it.
+TEST_F(ApplicationTest, OnExceptionHearsTheErrorAndTheCauseOfAnInternalOne) {
+  struct Heard {
+    TComponent* sender;
+    std::string class_name, message, cause;
+  };
+  std::vector<Heard> heard;
+  Application->OnException = [&](TComponent* sender, const Exception& error,
+                                 const std::string& cause) {
+    heard.push_back({sender, error.ClassName(), error.Message(), cause});
+  };
+  const std::function<void()> raises[] = {
+      [] { throw EDatabaseError("ZReadOnlyQuery1 : Dataset is read-only."); },
+      [] { throw std::runtime_error("disk on fire"); },
+  };
+  CapturedStdout out;
+  for (const auto& raise : raises) {
+    try {
+      raise();
+    } catch (...) {
+      Application->HandleException(form);
+    }
+  }
+  out.Stop();
+  Application->OnException = nullptr;
+  EXPECT_EQ(guitest::FindMessageDialog(), nullptr);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].sender, form);
+  EXPECT_EQ(heard[0].class_name, "EDatabaseError");
+  EXPECT_EQ(heard[0].message, "ZReadOnlyQuery1 : Dataset is read-only.");
+  EXPECT_EQ(heard[0].cause, "");
+  EXPECT_EQ(heard[1].class_name, "Exception");
+  EXPECT_EQ(heard[1].message, "Internal error");
+  EXPECT_EQ(heard[1].cause, "std::runtime_error: disk on fire");
+}
+
 TEST_F(ApplicationTest, RunShowsMainWindowAndClosingItEndsTheLoop) {
   form->Hide();
   Pump();
