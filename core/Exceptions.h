@@ -1,5 +1,11 @@
 // The error classes every layer raises. Each carries the message text the
 // user sees; ClassName() is what diagnostics print for the error object.
+//
+// Their names, like TDataSet's and ftString's, are fixed: they are the
+// names of the library whose behaviour the program reproduces, or of the
+// classes a stored window description names. Everything the project adds
+// is named plainly (GridController, ValueColumn); README "Names" says which
+// is which.
 #pragma once
 
 #include <exception>

@@ -21,8 +21,8 @@ class TZAbstractResultSetMetadata {
   std::string GetColumnLabel(int column) const { return At(column).label; }
   int GetSize(int column) const { return At(column).size; }
   int GetScale(int column) const { return At(column).scale; }
-  TZSQLType GetColumnType(int column) const { return At(column).kind; }
-  std::string GetColumnTypeName(int column) const { return SqlTypeName(At(column).kind); }
+  TZSQLType GetColumnType(int column) const { return At(column).declared_kind; }
+  std::string GetColumnTypeName(int column) const { return SqlTypeName(At(column).declared_kind); }
   // The whole column information in its current state.
   ColumnInfo GetColumnInfo(int column) const { return At(column); }
 

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/ByteClasses.h"
+
 namespace {
 
 // The value of the line "<key>:   <number> kB", in bytes.
@@ -19,7 +21,7 @@ std::optional<uint64_t> FieldBytes(std::string_view meminfo, std::string_view ke
     at = end + 1;
     if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ':') continue;
     line.remove_prefix(key.size() + 1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && IsSpaceOrTab(line.front())) line.remove_prefix(1);
     uint64_t value = 0;
     const auto [rest, error] = std::from_chars(line.data(), line.data() + line.size(), value);
     if (error != std::errc() || rest == line.data()) return std::nullopt;

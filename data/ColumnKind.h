@@ -33,9 +33,10 @@ enum TZColumnNullableType { ntNoNulls, ntNullable, ntNullableUnknown };
 
 // How a kind's values are read from the engine's text (ValueReaders.h).
 enum class ValueReading {
-  Boolean,      // ReadBoolean
-  WholeNumber,  // ReadWholeNumber, 64 bits whatever the declared width
-  Float,        // ReadFloat
+  Boolean,      // ParseBoolean
+  WholeNumber,  // ParseWholeNumber, 64 bits whatever the declared width;
+                // a text that is none is kept as it stands
+  Float,        // ParseFloat; a text that is none is kept as it stands
   Date,         // ReadDateTime, whole days; 0 is null
   Timestamp,    // ReadDateTime; 0 is null
   Time,         // ReadDateTime, the time of day

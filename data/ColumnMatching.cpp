@@ -130,9 +130,9 @@ void TakeOver(ColumnInfo& column, const TableColumnRow& row, const std::string& 
   column.schema = row.table_schem.value_or("");
   column.table = row.table_name.value_or("");
   column.column_name = searched;
-  // The value kind stays: values are still read by what the result gave.
-  if (row.data_type) column.kind = static_cast<TZSQLType>(*row.data_type);
-  if (row.nullable) column.nullable = static_cast<TZColumnNullableType>(*row.nullable);
+  // The read kind stays: values are still read by what the result gave.
+  if (row.data_type) column.declared_kind = *row.data_type;
+  if (row.nullable) column.nullable = *row.nullable;
   if (row.auto_increment) column.auto_increment = *row.auto_increment;
   if (row.case_sensitive) column.case_sensitive = *row.case_sensitive;
   if (row.searchable) column.searchable = *row.searchable;

@@ -32,9 +32,9 @@ using NameUpperCaser = std::function<std::string(std::string_view)>;
 //    once per matching (by `upper_case`, the locale's rules unless a test
 //    counts the calls), so that wide tables with long names stay linear;
 //  - a found row gives catalog, schema, table, the name searched for, and
-//    each non-NULL of kind, nullable kind, auto-increment, case-sensitive,
+//    each non-NULL of declared kind, nullable kind, auto-increment, case-sensitive,
 //    searchable, writable, definitely-writable, read-only and default.
-// Size, scale, value kind and engine name stay. Without a select schema
+// Size, scale, read kind and engine name stay. Without a select schema
 // every column stays as it is.
 void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,
                   const TableDescriptionProvider& describe,

@@ -45,7 +45,7 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
 // length costs a call per cell, about a quarter of the open of a column of
 // short texts.
 bool MayHoldBinary(const ColumnInfo& column, const char* declared) {
-  if (FactsOf(column.value_kind).reading != ValueReading::String) return false;
+  if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
   if (declared == nullptr) return true;
   const std::string name = TypeNameBeforeParen(declared);
   return !(name.starts_with("CHAR") || name == "VARCHAR");
@@ -70,8 +70,8 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   result.values.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const ColumnInfo& column = result.columns[i];
-    readers.emplace_back(column.value_kind, FieldSizeOf(column.value_kind, column.size));
-    result.values.emplace_back(StorageKindOf(column.value_kind)).SetBudget(budget);
+    readers.emplace_back(column.read_kind, FieldSizeOf(column.read_kind, column.size));
+    result.values.emplace_back(StorageKindOf(column.read_kind)).SetBudget(budget);
     may_hold_binary[i] = MayHoldBinary(column, api.column_decltype(stmt, static_cast<int>(i)));
   }
 

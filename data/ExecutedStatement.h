@@ -18,7 +18,7 @@ struct ExecutedStatement {
   // From the first step: engine name, label, kind, size and scale; the
   // match against a table description has not run.
   std::vector<ColumnInfo> columns;
-  // One per column, every row, each value read by its column's value_kind.
+  // One per column, every row, each value read by its column's read_kind.
   std::vector<ValueColumn> values;
 };
 

@@ -23,19 +23,25 @@ bool IsRequiredColumn(const ColumnInfo& column) {
 
 FieldSettings FieldSettingsOf(const ColumnInfo& column) {
   FieldSettings settings;
-  settings.type = FieldTypeOf(column.kind);
-  settings.size = FieldSizeOf(column.kind, column.size);
-  if (settings.type == ftString) settings.display_width = column.size;
-  if (settings.type == ftFloat) settings.precision = FloatPrecisionOf(column.size);
+  settings.type = FieldTypeOf(column.read_kind);
+  settings.size = FieldSizeOf(column.read_kind, column.size);
+  switch (FactsOf(settings.type).size_use) {
+    case DeclaredSizeUse::None:
+      break;
+    case DeclaredSizeUse::DisplayWidth:
+      settings.display_width = column.size;
+      break;
+    case DeclaredSizeUse::Precision:
+      settings.precision = FloatPrecisionOf(column.size);
+      break;
+  }
   settings.read_only = IsReadOnlyColumn(column);
   settings.required = IsRequiredColumn(column);
   return settings;
 }
 
 void CheckFieldSize(TFieldType type, int64_t size) {
-  // A negative string size (VARCHAR(-5)) could hold no value at all, and
-  // together with a large one it would cancel out of the row width.
-  if ((type == ftBytes && size < 1) || (type == ftString && size < 0))
+  if (size < FactsOf(type).smallest_size)
     throw EDatabaseError("Invalid field size : " + std::to_string(size));
 }
 

@@ -13,13 +13,15 @@
 
 struct FieldSettings {
   TFieldType type = ftUnknown;
-  // Bytes: 3p+3 for ftString, p for ftBytes, 0 for the other kinds. Held
+  // Bytes: 3p+3 for ftString, p for ftBytes, 0 for the other kinds
+  // (kColumnKinds). Held
   // wide because 3p+3 outgrows int for large declared sizes; such a size
   // fails the row-width check (RowWidth.h) or, when negative, CheckFieldSize.
   int64_t size = 0;
-  // p for ftString; the data-set model's default for the other kinds.
+  // Set from p where the kind's size_use says so (kFieldTypes): the
+  // display width of ftString, the significant digits of ftFloat; the
+  // data-set model's default otherwise.
   std::optional<int> display_width;
-  // Significant digits, ftFloat only.
   std::optional<int> precision;
   bool read_only = false;
   bool required = false;
@@ -36,14 +38,15 @@ bool IsReadOnlyColumn(const ColumnInfo& column);
 // Required when writable, not auto-increment and declared without nulls.
 bool IsRequiredColumn(const ColumnInfo& column);
 
-// Everything above from the matched column (its `kind`, `size` and flags).
+// Everything above from the matched column: its read kind and size, and
+// its flags.
 FieldSettings FieldSettingsOf(const ColumnInfo& column);
 
-// Fails with EDatabaseError "Invalid field size : %d" when a ftBytes field
-// has a size below 1 (BINARY or VARBINARY without a size, or with a negative
-// one) or a ftString field a size below 0 (a negative declared size); other
-// kinds and sizes pass. Once this and the row-width check have passed,
-// every field size fits in an int.
+// Fails with EDatabaseError "Invalid field size : %d" when the size is below
+// the kind's smallest_size (kFieldTypes): a ftBytes field below 1 (BINARY
+// or VARBINARY without a size, or with a negative one), a ftString field
+// below 0 (a negative declared size); other kinds and sizes pass. Once this and the row-width check
+// have passed, every field size fits in an int.
 void CheckFieldSize(TFieldType type, int64_t size);
 
 // How the values of a column are held: whole numbers of every width as

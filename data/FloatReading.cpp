@@ -26,7 +26,3 @@ std::optional<double> ParseFloat(std::string_view text) {
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }
-
-double ReadFloat(std::string_view text) {
-  return ParseFloat(text).value_or(0.0);
-}

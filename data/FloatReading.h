@@ -17,9 +17,6 @@
 // (nullopt).
 std::optional<double> ParseFloat(std::string_view text);
 
-// ParseFloat, or 0 when the text is no number.
-double ReadFloat(std::string_view text);
-
 // The per-cell reader's fast path (ValueReaders.cpp), inline where it is
 // called.
 namespace reading {

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/ByteClasses.h"
+
 namespace reading {
 
+// A blank before a number is a space or a tab.
 inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+  return IsSpaceOrTab(c);
 }
 inline bool IsDigit(char c) {
   return c >= '0' && c <= '9';

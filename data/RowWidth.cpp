@@ -11,7 +11,7 @@ int64_t ColumnWidth(TZSQLType kind, int64_t field_size) {
 int64_t RowWidth(const std::vector<ColumnInfo>& columns) {
   int64_t sum = 0;
   for (const ColumnInfo& column : columns)
-    sum += ColumnWidth(column.value_kind, FieldSizeOf(column.value_kind, column.size));
+    sum += ColumnWidth(column.read_kind, FieldSizeOf(column.read_kind, column.size));
   return sum;
 }
 

@@ -16,7 +16,7 @@ constexpr int kRowWidthErrorCode = 0;
 int64_t ColumnWidth(TZSQLType kind, int64_t field_size);
 
 // The sum of ColumnWidth over the columns, each by the kind its values are
-// read with (`value_kind`) and the field size that kind gives its `size`.
+// read with (`read_kind`) and the field size that kind gives its `size`.
 int64_t RowWidth(const std::vector<ColumnInfo>& columns);
 
 // Fails with EZSQLException (code kRowWidthErrorCode) "Row buffer width

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/AsciiCase.h"
+#include "core/ByteClasses.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr std::array<CharClass, 256> MakeClassTable() {
   std::array<CharClass, 256> table{};
   for (int c = 0; c < 256; ++c) {
     CharClass cc = CC_OTHER;
-    if (c <= 32)
+    if (IsBlankOrControl(static_cast<char>(c)))
       cc = CC_SPACE;
     else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
       cc = CC_ALPHA;

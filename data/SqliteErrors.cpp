@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/ByteClasses.h"
+
 namespace {
 
 // Indexed by result code. The texts are the driver's, not the engine's
@@ -36,14 +38,6 @@ constexpr std::array<std::string_view, 27> kErrorTexts = {
     "file is encrypted or is not a database",
 };
 
-// Blanks and control characters: every byte up to 32.
-std::string_view Trim(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::string_view SqliteErrorText(int code) {
@@ -62,5 +56,5 @@ EZSQLException SqliteError(int code) {
 }
 
 EZSQLException SqliteError(int code, std::string_view engine_message) {
-  return EZSQLException(SqlErrorMessage(Trim(engine_message)), code);
+  return EZSQLException(SqlErrorMessage(TrimBlankOrControl(engine_message)), code);
 }

@@ -1,17 +1,7 @@
 #include "data/TableDescriptionBuilder.h"
 
+#include "core/ByteClasses.h"
 #include "data/TypeDerivation.h"
-
-namespace {
-
-// Blanks and control characters (codes up to 32) at either end do not count.
-bool IsBlankText(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > 32) return false;
-  return true;
-}
-
-}  // namespace
 
 TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view schema,
                                    std::string_view table) {
@@ -23,18 +13,14 @@ TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string
   row.table_name = std::string(table);
   row.column_name = answer.column_name;
   row.data_type = derived.kind;
-  row.type_name = TypeNameBeforeParen(answer.declared_type);
-  row.column_size = derived.size;
-  row.decimal_digits = derived.scale;
-  row.num_prec_radix = 0;
   row.nullable = not_null ? ntNoNulls : ntNullable;
-  if (answer.default_value && !IsBlankText(*answer.default_value))
+  // A default of blanks and control characters alone is none.
+  if (answer.default_value && !TrimBlankOrControl(*answer.default_value).empty())
     row.column_def = answer.default_value;  // kept untrimmed
-  row.ordinal_position = answer.column_number + 1;
-  row.is_nullable = not_null ? "NO" : "YES";
   // Only a column declared exactly INTEGER as the first key column is an
   // alias of the row id; "INT PRIMARY KEY" is not.
-  row.auto_increment = answer.primary_key_position == 1 && *row.type_name == "INTEGER";
+  row.auto_increment =
+      answer.primary_key_position == 1 && TypeNameBeforeParen(answer.declared_type) == "INTEGER";
   row.case_sensitive = false;
   row.searchable = true;
   row.writable = true;

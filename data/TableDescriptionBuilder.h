@@ -20,7 +20,7 @@ struct TableInfoAnswerRow {
   std::int64_t primary_key_position = 0;     // 6 pk
 };
 
-// The 24-field description row of one answer row, for the table asked for
+// The description row of one answer row, for the table asked for
 // by `schema` (may be empty) and `table`.
 TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view schema,
                                    std::string_view table);

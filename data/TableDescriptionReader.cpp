@@ -10,8 +10,11 @@
 namespace {
 
 // The answer's columns have no declared types, so each was read by the
-// storage class of its first value; these take a value back whichever way
-// it is held.
+// storage class of its first value: whole numbers and texts, held as
+// Integer or Text (a first value of NULL reads as text too). These take a
+// value back whichever of the two holds it. The engine gives no
+// floating-point number or blob in this answer, so the other kinds read as
+// NULL or 0.
 std::optional<std::string> TextAt(const ValueColumn& column, size_t row) {
   if (row >= column.Size() || column.IsNull(row)) return std::nullopt;
   switch (column.Kind()) {
@@ -19,9 +22,12 @@ std::optional<std::string> TextAt(const ValueColumn& column, size_t row) {
       return std::to_string(column.IntegerAt(row));
     case StorageKind::Text:
       return std::string(column.TextAt(row));
-    default:
-      return std::nullopt;  // the answer holds no other kinds
+    case StorageKind::Float:
+    case StorageKind::Boolean:
+    case StorageKind::DateTime:
+      break;
   }
+  return std::nullopt;
 }
 
 int64_t IntegerAt(const ValueColumn& column, size_t row) {
@@ -31,9 +37,12 @@ int64_t IntegerAt(const ValueColumn& column, size_t row) {
       return column.IntegerAt(row);
     case StorageKind::Text:
       return ReadWholeNumber(column.TextAt(row));
-    default:
-      return 0;
+    case StorageKind::Float:
+    case StorageKind::Boolean:
+    case StorageKind::DateTime:
+      break;
   }
+  return 0;
 }
 
 // Answer columns by position: cid, name, type, notnull, dflt_value, pk.

@@ -1,8 +1,11 @@
 #include "data/TypeDerivation.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 
 #include "core/AsciiCase.h"
+#include "core/ByteClasses.h"
 
 namespace {
 
@@ -11,7 +14,7 @@ namespace {
 // Anything else, a trailing blank included, is no number and gives 0.
 int ReadSizeNumber(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && IsSpaceOrTab(text[i])) ++i;
   text.remove_prefix(i);
   // from_chars takes "-" but not "+"; a "+" followed by a second sign must
   // still fail, so it is only dropped in front of a digit.
@@ -83,6 +86,20 @@ TZSQLType KindOfTypeName(std::string_view name) {
   return stString;
 }
 
+// The type name that stands in for a missing declared type, by the storage
+// class of the column's first value.
+struct StandInTypeName {
+  int storage_class;
+  std::string_view type_name;
+};
+
+constexpr StandInTypeName kStandInTypeNames[] = {
+    {SQLITE_INTEGER, "INT"},
+    {SQLITE_FLOAT, "FLOAT"},
+    {SQLITE_TEXT, "CHAR"},
+    {SQLITE_BLOB, "BLOB"},
+};
+
 TZSQLType NarrowInteger(int size) {
   if (size <= 2) return stByte;
   if (size <= 4) return stShort;
@@ -120,18 +137,9 @@ DerivedType DeriveColumnType(std::string_view declared_type) {
 }
 
 std::string_view StorageClassTypeName(int storage_class) {
-  switch (storage_class) {
-    case 1:
-      return "INT";  // SQLITE_INTEGER
-    case 2:
-      return "FLOAT";  // SQLITE_FLOAT
-    case 3:
-      return "CHAR";  // SQLITE_TEXT
-    case 4:
-      return "BLOB";  // SQLITE_BLOB
-    default:
-      return "";  // SQLITE_NULL, or no row
-  }
+  for (const StandInTypeName& line : kStandInTypeNames)
+    if (line.storage_class == storage_class) return line.type_name;
+  return "";  // SQLITE_NULL, or no row
 }
 
 std::string TypeNameBeforeParen(std::string_view declared_type) {
@@ -144,8 +152,8 @@ std::string TypeNameBeforeParen(std::string_view declared_type) {
 ColumnInfo ColumnOfDeclaredType(std::string_view declared_type) {
   const DerivedType type = DeriveColumnType(declared_type);
   ColumnInfo column;
-  column.kind = type.kind;
-  column.value_kind = type.kind;
+  column.declared_kind = type.kind;
+  column.read_kind = type.kind;
   column.size = type.size;
   column.scale = type.scale;
   return column;

@@ -23,8 +23,9 @@ DerivedType DeriveColumnType(std::string_view declared_type);
 ColumnInfo ColumnOfDeclaredType(std::string_view declared_type);
 
 // The type name a column without a declared type takes from the storage
-// class of its first value (SQLITE_INTEGER..SQLITE_NULL codes 1..5; 0 for no
-// row): "INT", "FLOAT", "CHAR", "BLOB", or "" for null or no row.
+// class of its first value (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT,
+// SQLITE_BLOB, SQLITE_NULL; 0 for no row): "INT", "FLOAT", "CHAR", "BLOB",
+// or "" for null or no row.
 std::string_view StorageClassTypeName(int storage_class);
 
 // The declared type upper-cased (a-z only) and cut before its first "(".

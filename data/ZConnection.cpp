@@ -66,7 +66,6 @@ void TZConnection::Connect() {
   // statement has run; a failing one closes it on the way out.
   Exec(api, handle.get(), "PRAGMA encoding = '" + ClientCharacterSet() + "'");
   Exec(api, handle.get(), "PRAGMA show_datatypes = ON");
-  if (isolation_ != tiNone) Exec(api, handle.get(), "BEGIN TRANSACTION");
   handle_ = std::move(handle);
 }
 

@@ -7,7 +7,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "core/Component.h"
 #include "core/ObserverList.h"
@@ -15,14 +14,6 @@
 #include "data/SqliteHandles.h"
 #include "data/SqliteLibrary.h"
 #include "data/TableDescription.h"
-
-enum TZTransactIsolationLevel {
-  tiNone,
-  tiReadUncommitted,
-  tiReadCommitted,
-  tiRepeatableRead,
-  tiSerializable,
-};
 
 // Components that run statements on a connection register themselves so
 // that the connection can close them before its handle goes. A connection
@@ -50,47 +41,40 @@ class TZConnection : public TComponent {
 
   const char* ClassName() const noexcept override { return "TZConnection"; }
 
-  // Settings. They take effect at the next connect.
+  // Settings, taking effect at the next connect. The stored window
+  // description sets the first five; the class registry also accepts the
+  // three after them by name, since each changes what a connect does.
+  // Nothing else of a connection is a setting here: the program has no use
+  // for more, and a description naming another is refused.
+
+  // Chooses the driver: "sqlite" or "sqlite-3".
   const std::string& Protocol() const { return protocol_; }
   void SetProtocol(std::string v) { protocol_ = std::move(v); }
   // Handed to the engine byte for byte, so a relative path is relative to
   // the working directory at the moment of connecting.
   const std::string& Database() const { return database_; }
   void SetDatabase(std::string v) { database_ = std::move(v); }
+  // Stored as 0; the engine has no port, so nothing reads it.
   int Port() const { return port_; }
   void SetPort(int v) { port_ = v; }
-  // Text columns never become wide-string fields: always false.
+  // Stored as False, and always false: text columns never become
+  // wide-string fields.
   bool UTF8StringsAsWideField() const { return false; }
   void SetUTF8StringsAsWideField(bool) {}
+  // Stored as False; nothing reads it (a statement is prepared when the
+  // query opens).
   bool PreprepareSQL() const { return preprepare_sql_; }
   void SetPreprepareSQL(bool v) { preprepare_sql_ = v; }
-  const std::string& HostName() const { return host_name_; }
-  void SetHostName(std::string v) { host_name_ = std::move(v); }
-  const std::string& User() const { return user_; }
-  void SetUser(std::string v) { user_ = std::move(v); }
-  const std::string& Password() const { return password_; }
-  void SetPassword(std::string v) { password_ = std::move(v); }
-  const std::string& Catalog() const { return catalog_; }
-  void SetCatalog(std::string v) { catalog_ = std::move(v); }
-  // Empty means the driver's default character set, "UTF-8".
+  // The character set named in the connect-time encoding statement; empty
+  // means the driver's default, "UTF-8".
   const std::string& ClientCodepage() const { return client_codepage_; }
   void SetClientCodepage(std::string v) { client_codepage_ = std::move(v); }
-  // When not empty, the one file name tried instead of the default names.
+  // When not empty, the one file name tried instead of the default names;
+  // the message of a failed load names this setting as the remedy.
   const std::string& LibraryLocation() const { return library_location_; }
   void SetLibraryLocation(std::string v) { library_location_ = std::move(v); }
-  const std::vector<std::string>& Properties() const { return properties_; }
-  void SetProperties(std::vector<std::string> v) { properties_ = std::move(v); }
-  bool AutoCommit() const { return auto_commit_; }
-  void SetAutoCommit(bool v) { auto_commit_ = v; }
-  bool ReadOnly() const { return read_only_; }
-  void SetReadOnly(bool v) { read_only_ = v; }
-  TZTransactIsolationLevel TransactIsolationLevel() const { return isolation_; }
-  void SetTransactIsolationLevel(TZTransactIsolationLevel v) { isolation_ = v; }
-  bool LoginPrompt() const { return login_prompt_; }
-  void SetLoginPrompt(bool v) { login_prompt_ = v; }
-  bool SQLHourGlass() const { return sql_hour_glass_; }
-  void SetSQLHourGlass(bool v) { sql_hour_glass_ = v; }
-  // False: every table description counts as empty.
+  // False: every table description counts as empty, and no field of a
+  // result can be written.
   bool UseMetadata() const { return use_metadata_; }
   void SetUseMetadata(bool v) { use_metadata_ = v; }
 
@@ -138,13 +122,7 @@ class TZConnection : public TComponent {
   std::string database_;
   int port_ = 0;
   bool preprepare_sql_ = false;
-  std::string host_name_, user_, password_, catalog_, client_codepage_, library_location_;
-  std::vector<std::string> properties_;
-  bool auto_commit_ = true;
-  bool read_only_ = false;
-  TZTransactIsolationLevel isolation_ = tiNone;
-  bool login_prompt_ = false;
-  bool sql_hour_glass_ = false;
+  std::string client_codepage_, library_location_;
   bool use_metadata_ = true;
 
   SqliteDatabase handle_;

@@ -1,5 +1,6 @@
 #include "data/ZReadOnlyQuery.h"
 
+#include "core/DiagnosticLines.h"
 #include "core/Exceptions.h"
 #include "core/ProgramError.h"
 #include "data/AvailableMemory.h"
@@ -18,6 +19,7 @@ TZReadOnlyQuery::~TZReadOnlyQuery() {
     Close();
   } catch (...) {
     // Going away regardless; the statement is finalized below.
+    LogDroppedError("a query closed as it went away");
   }
   statement_.Finalize();
   if (connection_ != nullptr) connection_->RemoveClient(this);
@@ -36,6 +38,11 @@ void TZReadOnlyQuery::SetSQL(std::vector<std::string> lines) {
   Close();
   Unprepare();
   sql_ = std::move(lines);
+}
+
+const std::vector<std::string>& TZReadOnlyQuery::Params() const {
+  static const std::vector<std::string> kNone;
+  return kNone;
 }
 
 std::string TZReadOnlyQuery::SQLText() const {
@@ -108,13 +115,8 @@ void TZReadOnlyQuery::MakeFields(TZSQLiteResultSetMetadata& metadata) {
   // then the flags.
   std::vector<FieldSettings> settings(count);
   for (int i = 1; i <= count; ++i) {
+    // The field takes the kind its values were read with (ColumnInfo.h).
     ColumnInfo column = metadata.GetColumnInfo(i);
-    // The match may replace the kind by the description's (text for a
-    // column declared without a type) while the values were read by the
-    // kind of the first value; the field keeps the kind its values were
-    // read with, so that a number column is not shown as text cut to a few
-    // bytes. The match leaves the size as it was.
-    column.kind = column.value_kind;
     column.read_only = metadata.IsReadOnly(i);
     column.writable = metadata.IsWritable(i);
     column.auto_increment = metadata.IsAutoIncrement(i);
@@ -153,6 +155,7 @@ void TZReadOnlyQuery::ConnectionClosing() noexcept {
     Close();
   } catch (...) {
     // Disconnecting goes on whatever the query says.
+    LogDroppedError("a query closed as its connection disconnected");
   }
   Unprepare();
 }

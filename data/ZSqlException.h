@@ -1,4 +1,10 @@
 // Errors reported by the SQLite engine, with the engine's result code.
+//
+// One failure of the driver's own shares this class: a result row wider
+// than the driver holds (RowWidth.h). The driver this program reproduces
+// raises it as an engine error, so whoever catches the engine's errors
+// catches it too; its code, 0 ("not an error"), which no failing engine
+// call gives, tells it apart.
 #pragma once
 
 #include "core/Exceptions.h"

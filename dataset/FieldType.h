@@ -1,9 +1,11 @@
 // Kinds of fields and column alignment of the data-set model, and what each
 // kind means in one table: its name, the class of a field of that kind, how
-// its values are held and how they are shown.
+// its values are held and how they are shown, what a declared size sets on
+// it, and whether the grid shows it as check boxes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "core/EnumTable.h"
@@ -50,6 +52,17 @@ inline constexpr ValueShown kShownAsStored[] = {
 };
 static_assert(std::size(kShownAsStored) == static_cast<size_t>(StorageKind::Text) + 1);
 
+// What a column's declared size p sets on a field of the kind, besides its
+// size in bytes (which the driver's kind table gives).
+enum class DeclaredSizeUse {
+  None,
+  DisplayWidth,  // p characters
+  Precision,     // p significant digits when p > 1 or p == -1, else 2
+};
+
+// The smallest field size of a kind that takes any.
+inline constexpr int64_t kAnyFieldSize = INT64_MIN;
+
 struct FieldTypeFacts {
   TFieldType type;
   const char* name;        // "ftString"
@@ -64,25 +77,33 @@ struct FieldTypeFacts {
   // placeholder_tells_null.
   const char* placeholder;
   bool placeholder_tells_null;
+  DeclaredSizeUse size_use;
+  // Below it a field of the kind fails with "Invalid field size": a byte
+  // field needs room for a byte; a text field's size may be 0, but a
+  // negative one (VARCHAR(-5)) could hold nothing, and would cancel a large
+  // one out of the row width.
+  int64_t smallest_size;
+  // The grid shows its values as check boxes, not as texts.
+  bool check_box;
 };
 
 // One line per kind, in the order of TFieldType.
 // clang-format off
 inline constexpr FieldTypeFacts kFieldTypes[] = {
-//  type         name           class              storage                shown                   width  alignment       placeholder  tells null
-  {ftUnknown,  "ftUnknown",  "TField",          StorageKind::Text,     ValueShown::AsStored,    10, taLeftJustify,  nullptr, false},
-  {ftString,   "ftString",   "TStringField",    StorageKind::Text,     ValueShown::AsStored,     0, taLeftJustify,  nullptr, false},
-  {ftSmallint, "ftSmallint", "TSmallintField",  StorageKind::Integer,  ValueShown::AsStored,    10, taRightJustify, nullptr, false},
-  {ftInteger,  "ftInteger",  "TIntegerField",   StorageKind::Integer,  ValueShown::AsStored,    10, taRightJustify, nullptr, false},
-  {ftLargeint, "ftLargeint", "TLargeintField",  StorageKind::Integer,  ValueShown::AsStored,    10, taRightJustify, nullptr, false},
-  {ftFloat,    "ftFloat",    "TFloatField",     StorageKind::Float,    ValueShown::Float,       10, taRightJustify, nullptr, false},
-  {ftBoolean,  "ftBoolean",  "TBooleanField",   StorageKind::Boolean,  ValueShown::Boolean,      5, taLeftJustify,  nullptr, false},
-  {ftDate,     "ftDate",     "TDateField",      StorageKind::DateTime, ValueShown::Date,        10, taLeftJustify,  nullptr, false},
-  {ftTime,     "ftTime",     "TTimeField",      StorageKind::DateTime, ValueShown::Time,        10, taLeftJustify,  nullptr, false},
-  {ftDateTime, "ftDateTime", "TDateTimeField",  StorageKind::DateTime, ValueShown::DateTime,    10, taLeftJustify,  nullptr, false},
-  {ftBytes,    "ftBytes",    "TBytesField",     StorageKind::Text,     ValueShown::AsStored,    10, taLeftJustify,  nullptr, false},
-  {ftMemo,     "ftMemo",     "TMemoField",      StorageKind::Text,     ValueShown::Placeholder, 10, taLeftJustify,  "memo",  true},
-  {ftBlob,     "ftBlob",     "TBlobField",      StorageKind::Text,     ValueShown::Placeholder, 10, taLeftJustify,  "blob",  false},
+// type        name          class              storage                shown                     width alignment    placeholder tells null declared size            smallest size  check box
+  {ftUnknown,  "ftUnknown",  "TField",          StorageKind::Text,     ValueShown::AsStored,    10, taLeftJustify,  nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftString,   "ftString",   "TStringField",    StorageKind::Text,     ValueShown::AsStored,     0, taLeftJustify,  nullptr, false,  DeclaredSizeUse::DisplayWidth, 0,             false},
+  {ftSmallint, "ftSmallint", "TSmallintField",  StorageKind::Integer,  ValueShown::AsStored,    10, taRightJustify, nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftInteger,  "ftInteger",  "TIntegerField",   StorageKind::Integer,  ValueShown::AsStored,    10, taRightJustify, nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftLargeint, "ftLargeint", "TLargeintField",  StorageKind::Integer,  ValueShown::AsStored,    10, taRightJustify, nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftFloat,    "ftFloat",    "TFloatField",     StorageKind::Float,    ValueShown::Float,       10, taRightJustify, nullptr, false,  DeclaredSizeUse::Precision,    kAnyFieldSize, false},
+  {ftBoolean,  "ftBoolean",  "TBooleanField",   StorageKind::Boolean,  ValueShown::Boolean,      5, taLeftJustify,  nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, true},
+  {ftDate,     "ftDate",     "TDateField",      StorageKind::DateTime, ValueShown::Date,        10, taLeftJustify,  nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftTime,     "ftTime",     "TTimeField",      StorageKind::DateTime, ValueShown::Time,        10, taLeftJustify,  nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftDateTime, "ftDateTime", "TDateTimeField",  StorageKind::DateTime, ValueShown::DateTime,    10, taLeftJustify,  nullptr, false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftBytes,    "ftBytes",    "TBytesField",     StorageKind::Text,     ValueShown::AsStored,    10, taLeftJustify,  nullptr, false,  DeclaredSizeUse::None,         1,             false},
+  {ftMemo,     "ftMemo",     "TMemoField",      StorageKind::Text,     ValueShown::Placeholder, 10, taLeftJustify,  "memo",  true,   DeclaredSizeUse::None,         kAnyFieldSize, false},
+  {ftBlob,     "ftBlob",     "TBlobField",      StorageKind::Text,     ValueShown::Placeholder, 10, taLeftJustify,  "blob",  false,  DeclaredSizeUse::None,         kAnyFieldSize, false},
 };
 // clang-format on
 

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   ColumnInfo column;
   const DerivedType derived = DeriveColumnType(parts[0]);
-  column.kind = column.value_kind = derived.kind;
+  column.declared_kind = column.read_kind = derived.kind;
   column.size = derived.size;
   column.scale = derived.scale;
   const FieldSettings settings = FieldSettingsOf(column);
@@ -63,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;  // the query refuses such a column before reading a value
   }
 
-  const ValueReader reader(column.value_kind, FieldSizeOf(column.value_kind, column.size));
-  ValueColumn values(StorageKindOf(column.value_kind));
+  const ValueReader reader(column.read_kind, FieldSizeOf(column.read_kind, column.size));
+  ValueColumn values(StorageKindOf(column.read_kind));
   for (std::size_t i = 1; i < parts.size(); ++i) reader.Append(values, EngineText(parts[i]).get());
   reader.Append(values, nullptr);
-  if (HasShortReading(column.value_kind)) {
+  if (HasShortReading(column.read_kind)) {
     for (std::size_t i = 1; i < parts.size(); ++i) {
-      if (StoredReading(column.value_kind, values, i - 1) !=
-          CountedReading(column.value_kind, parts[i]))
+      if (StoredReading(column.read_kind, values, i - 1) !=
+          CountedReading(column.read_kind, parts[i]))
         __builtin_trap();
     }
   }

@@ -12,7 +12,7 @@ GridColumn ColumnFor(TField& field, ColumnAccess access) {
   GridColumn column;
   column.field = &field;
   column.title = field.DisplayLabel();
-  if (field.DataType() == ftBoolean) {
+  if (FactsOf(field.DataType()).check_box) {
     column.style = CellStyle::CheckBox;
     column.alignment = taCenter;
   } else {

@@ -19,8 +19,9 @@ enum class ColumnAccess { AsTheField, ReadOnly };
 class GridColumns {
  public:
   // Replaces the columns by one per visible field of `dataset`. A column is
-  // read-only when `access` is ReadOnly or its field is read-only; boolean
-  // fields show centred check boxes. Widths come from the width rule again.
+  // read-only when `access` is ReadOnly or its field is read-only; fields
+  // of a kind shown as check boxes (kFieldTypes) show them centred. Widths come from the width rule
+  // again.
   void Build(const TDataSet& dataset, ColumnAccess access, const TextMeasurer* measurer);
   void Clear();
   // Whether the columns show exactly the visible fields of `dataset`, in

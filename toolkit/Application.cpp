@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/DiagnosticLines.h"
 #include "core/ProgramError.h"
 #include "toolkit/ErrorDialog.h"
 #include "toolkit/ExecutableName.h"
@@ -19,27 +20,13 @@
 TApplication* Application = nullptr;
 
 namespace {
-void WriteLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-// A foreign error's own words, under the diagnostic line that names it in
-// the program's terms, so that a fault report says what happened.
-void WriteCause(const ClassifiedError& classified) {
-  if (!classified.cause.empty()) WriteLine("  Cause=" + classified.cause);
-}
 
 // The handler of last resort: an error that escaped the main sequence.
 [[noreturn]] void OnUncaughtError() {
   const std::exception_ptr error = std::current_exception();
   if (error == nullptr || Application == nullptr) std::abort();
   const ClassifiedError classified = ClassifyError(error);
-  WriteLine("An unhandled error escaped the main program:");
-  WriteLine("  Sender=" + classified.class_name);
-  WriteLine("  Exception=" + classified.message);
-  WriteCause(classified);
+  WriteErrorRecord("An unhandled error escaped the main program:", classified);
   WriteStackTrace(stdout);
   Application->ReportError(classified, nullptr);
   ExitProgram(217);
@@ -125,7 +112,7 @@ void TApplication::HandleException(TComponent* sender, void* address) {
 }
 
 void TApplication::ExitReportingTwice() {
-  WriteLine(
+  WriteDiagnosticLine(
       "TApplication.HandleException: there was another exception during showing the first "
       "exception");
   WriteStackTrace(stdout);
@@ -136,15 +123,17 @@ void TApplication::ReportError(const ClassifiedError& classified, TComponent* se
                                void* address) {
   if (reporting_) ExitReportingTwice();
   if (classified.is_abort) return;
-  WriteLine("TApplication.HandleException " + classified.message);
-  WriteCause(classified);
+  WriteDiagnosticLine("TApplication.HandleException " + classified.message);
+  // A foreign error's own words, under the line that names it in the
+  // program's terms, so that a fault report says what happened.
+  WriteErrorCause(classified);
   WriteStackTrace(stdout);
   const ReportInProgress reporting(reporting_);
   if (OnException) {
     try {
       std::rethrow_exception(classified.error);
     } catch (const Exception& e) {
-      OnException(sender, e);
+      OnException(sender, e, classified.cause);
     }
   } else {
     ShowException(classified.message, address);
@@ -155,7 +144,7 @@ void TApplication::ShowException(const std::string& message, void* address) {
   const std::string completed = CompleteSentence(message);
   if (terminated_ || !initialized_ || dialogs_suppressed_) {
     std::printf("exception at %016" PRIxPTR ":\n", reinterpret_cast<uintptr_t>(address));
-    WriteLine(completed);
+    WriteDiagnosticLine(completed);
     return;
   }
   GtkWindow* parent = main_form_ != nullptr ? main_form_->Window() : nullptr;

@@ -55,8 +55,12 @@ class TApplication : public TComponent {
   // ends the program through the handler of last resort.
   bool CaptureExceptions() const { return capture_exceptions_; }
   void SetCaptureExceptions(bool capture) { capture_exceptions_ = capture; }
-  // When assigned, errors go to it instead of the standard error dialog.
-  std::function<void(TComponent* sender, const Exception& error)> OnException;
+  // When assigned, errors go to it instead of the standard error dialog,
+  // with the cause of an internal error (the foreign error's C++ type and
+  // text, as the diagnostic's "Cause=" line gives it; empty for the
+  // program's own errors).
+  std::function<void(TComponent* sender, const Exception& error, const std::string& cause)>
+      OnException;
 
   TForm* MainForm() const { return main_form_; }
   const IconGroup& Icon() const { return icon_; }

@@ -1,6 +1,7 @@
 #include "data/ColumnMatching.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "description_fixtures.h"
 
@@ -148,7 +149,7 @@ TEST(MatchColumnsTest, TakesOverTheDescriptionsFlags) {
     EXPECT_EQ(columns[i].schema, "");
     EXPECT_EQ(columns[i].table, "bauteil");
     EXPECT_EQ(columns[i].column_name, columns[i].engine_name);
-    EXPECT_EQ(columns[i].kind, expected[i].kind);
+    EXPECT_EQ(columns[i].declared_kind, expected[i].kind);
     EXPECT_EQ(columns[i].nullable, expected[i].nullable);
     EXPECT_EQ(columns[i].auto_increment, expected[i].auto_increment);
     EXPECT_EQ(columns[i].default_value, expected[i].default_value);
@@ -172,17 +173,18 @@ TEST(MatchColumnsTest, IntPrimaryKeyIsNoAutoIncrement) {
 
 // A column declared without a type: the result gave it a kind from the
 // storage class of its first value; the description's kind replaces it,
-// while size, scale and the kind values are read by stay.
-TEST(MatchColumnsTest, DescriptionKindReplacesKindButNotSizeOrValueKind) {
+// while size, scale and the kind values are read with stay.
+TEST(MatchColumnsTest, DescriptionKindReplacesKindButNotSizeOrReadKind) {
   FakeDescriptions fake;
   fake.tables["t"] = Describe("t", {{"u", ""}, {"d", "DECIMAL(10,2)"}});
-  std::vector<ColumnInfo> columns = {ResultColumn("u", std::string(StorageClassTypeName(1))),
-                                     ResultColumn("d", "DECIMAL(10,2)")};
+  std::vector<ColumnInfo> columns = {
+      ResultColumn("u", std::string(StorageClassTypeName(SQLITE_INTEGER))),
+      ResultColumn("d", "DECIMAL(10,2)")};
   MatchColumns(columns, "SELECT * FROM t", fake.Provider());
-  EXPECT_EQ(columns[0].kind, stString);
-  EXPECT_EQ(columns[0].value_kind, stInteger);
+  EXPECT_EQ(columns[0].declared_kind, stString);
+  EXPECT_EQ(columns[0].read_kind, stInteger);
   EXPECT_EQ(columns[0].size, 0);
-  EXPECT_EQ(columns[1].kind, stDouble);
+  EXPECT_EQ(columns[1].declared_kind, stDouble);
   EXPECT_EQ(columns[1].size, 10);
   EXPECT_EQ(columns[1].scale, 2);
 }
@@ -194,9 +196,9 @@ TEST(MatchColumnsTest, ExactNameBeforeUpperCasedName) {
   fake.tables["mixed"] = Describe("mixed", {{"Val", "INTEGER"}, {"VAL", "TEXT"}});
   std::vector<ColumnInfo> columns = ResultColumns({"VAL", "val"});
   MatchColumns(columns, "SELECT VAL, val FROM mixed", fake.Provider());
-  EXPECT_EQ(columns[0].kind, stAsciiStream);
+  EXPECT_EQ(columns[0].declared_kind, stAsciiStream);
   EXPECT_EQ(columns[0].column_name, "VAL");
-  EXPECT_EQ(columns[1].kind, stInteger);
+  EXPECT_EQ(columns[1].declared_kind, stInteger);
   EXPECT_EQ(columns[1].column_name, "val");
 }
 
@@ -256,7 +258,7 @@ TEST(MatchColumnsTest, NullFieldsAreNotTakenOver) {
   MatchColumns(columns, "SELECT c FROM t", fake.Provider());
   EXPECT_EQ(columns[0].table, "t");
   EXPECT_EQ(columns[0].column_name, "c");
-  EXPECT_EQ(columns[0].kind, stBoolean);
+  EXPECT_EQ(columns[0].declared_kind, stBoolean);
   EXPECT_EQ(columns[0].nullable, ntNullableUnknown);
   EXPECT_EQ(columns[0].default_value, "keep");
   EXPECT_TRUE(columns[0].read_only);

@@ -48,7 +48,7 @@ inline ColumnInfo ResultColumn(const std::string& engine_name, const std::string
   column.engine_name = engine_name;
   column.label = engine_name;
   const DerivedType derived = DeriveColumnType(type);
-  column.kind = column.value_kind = derived.kind;
+  column.declared_kind = column.read_kind = derived.kind;
   column.size = derived.size;
   column.scale = derived.scale;
   return column;

@@ -173,12 +173,6 @@ TEST_F(EngineTraceTest, AFailingConnectStatementClosesTheHandle) {
   EXPECT_FALSE(connection->Connected());
 }
 
-TEST_F(EngineTraceTest, AnIsolationLevelStartsATransactionAtConnect) {
-  connection->SetTransactIsolationLevel(tiSerializable);
-  connection->Connect();
-  EXPECT_EQ(Log().back(), "exec BEGIN TRANSACTION");
-}
-
 // Step faults: the number of the failing step, its code and the message.
 struct StepFault {
   long step;

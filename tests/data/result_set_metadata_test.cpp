@@ -170,7 +170,7 @@ TEST(ResultSetMetadataTest, FailedMatchingIsRetried) {
   EXPECT_FALSE(metadata.IsReadOnly(1));
   EXPECT_TRUE(metadata.IsLoaded());
   EXPECT_EQ(metadata.GetColumnType(2), stString);
-  EXPECT_EQ(metadata.GetColumnInfo(2).value_kind, stInteger);
+  EXPECT_EQ(metadata.GetColumnInfo(2).read_kind, stInteger);
   EXPECT_EQ(metadata.GetTableName(3), "b");
 }
 

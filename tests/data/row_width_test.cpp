@@ -26,7 +26,7 @@ TEST(ColumnWidthTest, OneBytePlusTheWidthOfTheKind) {
   };
   for (const auto& c : cases) {
     const ColumnInfo column = ColumnOfDeclaredType(c.declared);
-    EXPECT_EQ(ColumnWidth(column.kind, FieldSizeOf(column.kind, column.size)), c.width)
+    EXPECT_EQ(ColumnWidth(column.read_kind, FieldSizeOf(column.read_kind, column.size)), c.width)
         << c.declared;
     EXPECT_EQ(RowWidth({column}), c.width) << c.declared;
   }
@@ -67,7 +67,7 @@ TEST(RowWidthTest, CountsTheKindValuesAreReadWith) {
   // A column without a declared type whose first value was an integer: the
   // match made it a string of size 0, but its values stay whole numbers.
   ColumnInfo column = ColumnOfDeclaredType("INT");
-  column.kind = stString;
+  column.declared_kind = stString;
   EXPECT_EQ(RowWidth({column}), 5);
 }
 

@@ -1,6 +1,7 @@
 #include "data/TypeDerivation.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/param_names.h"
 
@@ -94,21 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::NameBy<&TypeCase::declared>{});
 
 TEST(StorageClassTypeNameTest, NamesEachStorageClass) {
-  EXPECT_EQ(StorageClassTypeName(1), "INT");
-  EXPECT_EQ(StorageClassTypeName(2), "FLOAT");
-  EXPECT_EQ(StorageClassTypeName(3), "CHAR");
-  EXPECT_EQ(StorageClassTypeName(4), "BLOB");
-  EXPECT_EQ(StorageClassTypeName(5), "");  // NULL
+  EXPECT_EQ(StorageClassTypeName(SQLITE_INTEGER), "INT");
+  EXPECT_EQ(StorageClassTypeName(SQLITE_FLOAT), "FLOAT");
+  EXPECT_EQ(StorageClassTypeName(SQLITE_TEXT), "CHAR");
+  EXPECT_EQ(StorageClassTypeName(SQLITE_BLOB), "BLOB");
+  EXPECT_EQ(StorageClassTypeName(SQLITE_NULL), "");
   EXPECT_EQ(StorageClassTypeName(0), "");  // no row
 }
 
 TEST(StorageClassTypeNameTest, DerivesThroughTheKindTable) {
   // A column without a declared type: text or no row gives a 255-wide string.
-  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(1)).kind, stInteger);
-  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(2)).kind, stDouble);
-  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(3)).kind, stString);
-  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(3)).size, 255);
-  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(4)).kind, stBinaryStream);
+  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(SQLITE_INTEGER)).kind, stInteger);
+  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(SQLITE_FLOAT)).kind, stDouble);
+  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(SQLITE_TEXT)).kind, stString);
+  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(SQLITE_TEXT)).size, 255);
+  EXPECT_EQ(DeriveColumnType(StorageClassTypeName(SQLITE_BLOB)).kind, stBinaryStream);
   EXPECT_EQ(DeriveColumnType(StorageClassTypeName(0)).kind, stString);
   EXPECT_EQ(DeriveColumnType(StorageClassTypeName(0)).size, 255);
 }

@@ -88,17 +88,16 @@ TEST(ParseBooleanTest, WordsAndNumbers) {
     EXPECT_EQ(ParseBoolean(text), std::nullopt) << '"' << text << '"';
 }
 
-TEST(ReadFloatTest, NotANumberIsNoneAndReadsAsZero) {
+TEST(ParseFloatTest, NotANumberIsNone) {
   for (const char* text :
        {"",    "abc", "1,5",      "12.5 ", " ",     ".",     "-",     "+",     "--1",
         "+-1", "-+1", "1e",       "1e+",   "$",     "$$1",   "inf",   "-inf",  "Inf",
         "nan", "NaN", "infinity", "0x10",  "1.2.3", "12abc", "1e999", "-1e999"}) {
     EXPECT_EQ(ParseFloat(text), std::nullopt) << '"' << text << '"';
-    EXPECT_EQ(ReadFloat(text), 0.0) << '"' << text << '"';
   }
 }
 
-TEST(ReadFloatTest, Numbers) {
+TEST(ParseFloatTest, Numbers) {
   const struct {
     const char* text;
     double value;
@@ -108,7 +107,7 @@ TEST(ReadFloatTest, Numbers) {
       {"5.", 5.0},      {"1e3", 1000.0},      {"1.5E-2", 0.015}, {"-2.5e+2", -250.0},
       {"007.25", 7.25}, {"3.14159", 3.14159}, {"1e308", 1e308},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadFloat(c.text), c.value) << c.text;
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseFloat(c.text).value(), c.value) << c.text;
 }
 
 // [SECTION] Dates and times

@@ -23,18 +23,8 @@ TEST(ZConnectionTest, DefaultSettings) {
   EXPECT_EQ(connection.Port(), 0);
   EXPECT_FALSE(connection.UTF8StringsAsWideField());
   EXPECT_FALSE(connection.PreprepareSQL());
-  EXPECT_EQ(connection.HostName(), "");
-  EXPECT_EQ(connection.User(), "");
-  EXPECT_EQ(connection.Password(), "");
-  EXPECT_EQ(connection.Catalog(), "");
   EXPECT_EQ(connection.ClientCodepage(), "");
   EXPECT_EQ(connection.LibraryLocation(), "");
-  EXPECT_TRUE(connection.Properties().empty());
-  EXPECT_TRUE(connection.AutoCommit());
-  EXPECT_FALSE(connection.ReadOnly());
-  EXPECT_EQ(connection.TransactIsolationLevel(), tiNone);
-  EXPECT_FALSE(connection.LoginPrompt());
-  EXPECT_FALSE(connection.SQLHourGlass());
   EXPECT_TRUE(connection.UseMetadata());
   EXPECT_FALSE(connection.Connected());
   EXPECT_EQ(connection.ClientCharacterSet(), "UTF-8");

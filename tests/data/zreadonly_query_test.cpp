@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "data/ZSqlException.h"
+#include "dataset/DataSource.h"
 #include "dataset/DateTime.h"
 #include "sqlite_test_support.h"
 
@@ -54,17 +55,6 @@ TEST_F(QueryTest, DefaultSettings) {
   EXPECT_EQ(fresh.Connection(), nullptr);
   EXPECT_TRUE(fresh.SQL().empty());
   EXPECT_TRUE(fresh.Params().empty());
-  EXPECT_TRUE(fresh.ParamCheck());
-  EXPECT_EQ(fresh.Options(), std::vector<TZDatasetOption>{doCalcDefaults});
-  EXPECT_EQ(fresh.FetchRow(), 0);
-  EXPECT_FALSE(fresh.IsUniDirectional());
-  EXPECT_TRUE(fresh.Properties().empty());
-  EXPECT_EQ(fresh.MasterFields(), "");
-  EXPECT_EQ(fresh.LinkedFields(), "");
-  EXPECT_EQ(fresh.IndexFieldNames(), "");
-  EXPECT_EQ(fresh.SortedFields(), "");
-  EXPECT_EQ(fresh.Filter(), "");
-  EXPECT_FALSE(fresh.Filtered());
   EXPECT_FALSE(fresh.Active());
   EXPECT_FALSE(fresh.CanModify());
 }
@@ -793,6 +783,39 @@ TEST_F(QueryTest, DisconnectingClosesTheQuery) {
   query->Open();  // connects again
   EXPECT_TRUE(connection->Connected());
   EXPECT_EQ(query->RecordCount(), 1);
+}
+
+// A link that fails when told the query closed, while armed.
+class FailingOnClose : public TDataLink {
+ public:
+  void DataEvent(TDataSource*, TDataEvent event) override {
+    if (armed && event == TDataEvent::Closed) throw EDatabaseError("the grid refused");
+  }
+  void DataSourceRemoved(TDataSource*) override {}
+  bool armed = true;
+};
+
+// The disconnect closes the query whatever it says; the error it drops is
+// written out.
+TEST_F(QueryTest, AnErrorWhileClosingForTheConnectionIsWrittenNotDropped) {
+  Make("CREATE TABLE bauteil(id INTEGER); INSERT INTO bauteil VALUES(1);");
+  FailingOnClose link;
+  TDataSource source(nullptr);
+  source.AddLink(&link);
+  source.SetDataSet(query);
+  query->Open();
+
+  testing::internal::CaptureStdout();
+  connection->Disconnect();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "An error was dropped while a query closed as its connection disconnected:\n"
+            "  Sender=EDatabaseError\n"
+            "  Exception=the grid refused\n");
+  EXPECT_FALSE(query->Active());
+  EXPECT_FALSE(query->Prepared());
+  EXPECT_FALSE(connection->Connected());
+  link.armed = false;
+  source.RemoveLink(&link);
 }
 
 TEST_F(QueryTest, AnExistingDatabaseFileIsLeftByteForByteUnchanged) {

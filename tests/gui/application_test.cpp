@@ -436,7 +436,7 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
   const std::function<void()> faults[] = {
       [&] { g_events.push_back(field.DisplayTextAt(0)); },  // dataset
       [&] {
-        g_events.push_back(std::to_string(ReadFloat({text, 8})));
+        g_events.push_back(std::to_string(ParseFloat({text, 8}).value_or(0)));
       },  // data
       [&] {
         g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19}).value_or(0)));
@@ -471,6 +471,43 @@ TEST_F(ApplicationTest, NoDialogOnceTerminated) {
   EXPECT_EQ(guitest::FindMessageDialog(), nullptr);
   EXPECT_NE(output.find("TApplication.HandleException late\n"), std::string::npos);
   EXPECT_NE(output.find("exception at 0000000000001234:\nlate.\n"), std::string::npos) << output;
+}
+
+// An assigned OnException takes the dialog's place, and hears an internal
+// error's cause as the diagnostic's "Cause=" line gives it.
+TEST_F(ApplicationTest, OnExceptionHearsTheErrorAndTheCauseOfAnInternalOne) {
+  struct Heard {
+    TComponent* sender;
+    std::string class_name, message, cause;
+  };
+  std::vector<Heard> heard;
+  Application->OnException = [&](TComponent* sender, const Exception& error,
+                                 const std::string& cause) {
+    heard.push_back({sender, error.ClassName(), error.Message(), cause});
+  };
+  const std::function<void()> raises[] = {
+      [] { throw EDatabaseError("ZReadOnlyQuery1 : Dataset is read-only."); },
+      [] { throw std::runtime_error("disk on fire"); },
+  };
+  CapturedStdout out;
+  for (const auto& raise : raises) {
+    try {
+      raise();
+    } catch (...) {
+      Application->HandleException(form);
+    }
+  }
+  out.Stop();
+  Application->OnException = nullptr;
+  EXPECT_EQ(guitest::FindMessageDialog(), nullptr);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].sender, form);
+  EXPECT_EQ(heard[0].class_name, "EDatabaseError");
+  EXPECT_EQ(heard[0].message, "ZReadOnlyQuery1 : Dataset is read-only.");
+  EXPECT_EQ(heard[0].cause, "");
+  EXPECT_EQ(heard[1].class_name, "Exception");
+  EXPECT_EQ(heard[1].message, "Internal error");
+  EXPECT_EQ(heard[1].cause, "std::runtime_error: disk on fire");
 }
 
 TEST_F(ApplicationTest, RunShowsMainWindowAndClosingItEndsTheLoop) {

@@ -1,4 +1,4 @@
-// ReadFloat must give the correctly rounded double for every text the
+// ParseFloat must give the correctly rounded double for every text the
 // engine writes for a float ("%!.15g"), the short plain decimals included.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ double Reference(const std::string& text) {
   return value;
 }
 
-TEST(ReadFloatExactnessTest, PlainDecimalsAtTheEdges) {
+TEST(ParseFloatExactnessTest, PlainDecimalsAtTheEdges) {
   const char* cases[] = {
       "0",
       "-0",
@@ -40,13 +40,13 @@ TEST(ReadFloatExactnessTest, PlainDecimalsAtTheEdges) {
   };
   for (const char* text : cases) {
     const double expected = Reference(text);
-    const double got = ReadFloat(text);
+    const double got = ParseFloat(text).value();
     EXPECT_EQ(got, expected) << text;
     EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
   }
 }
 
-TEST(ReadFloatExactnessTest, TextsAsTheEngineWritesThem) {
+TEST(ParseFloatExactnessTest, TextsAsTheEngineWritesThem) {
   std::mt19937_64 random(20240501);
   std::uniform_real_distribution<double> unit(0, 1);
   char text[64];
@@ -54,10 +54,10 @@ TEST(ReadFloatExactnessTest, TextsAsTheEngineWritesThem) {
     // Magnitudes from 1e-8 to 1e12, both signs, fifteen significant digits.
     const double value = (unit(random) - 0.5) * std::pow(10.0, static_cast<int>(i % 21) - 8);
     std::snprintf(text, sizeof text, "%.15g", value);
-    ASSERT_EQ(ReadFloat(text), Reference(text)) << text;
+    ASSERT_EQ(ParseFloat(text), Reference(text)) << text;
     // Fewer digits, as for prices.
     std::snprintf(text, sizeof text, "%.2f", value);
-    ASSERT_EQ(ReadFloat(text), Reference(text)) << text;
+    ASSERT_EQ(ParseFloat(text), Reference(text)) << text;
   }
 }
 
