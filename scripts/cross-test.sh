@@ -67,6 +67,13 @@ if [ "$(cat "$sysroot/.unpacked" 2>/dev/null)" != "${runtime[*]}" ]; then
   mkdir -p "$downloads" "$sysroot"
   (cd "$downloads" && apt-get download -qq "${runtime[@]}")
   for deb in "$downloads"/*.deb; do dpkg -x "$deb" "$sysroot"; done
+  # A link to an absolute path (ppc64el's /lib64/ld64.so.2, the program
+  # loader) would point out of the sysroot into the host; made relative,
+  # qemu's -L finds its target inside.
+  find "$sysroot" -type l -lname '/*' | while read -r link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$target")" "$link"
+  done
   echo "${runtime[*]}" >"$sysroot/.unpacked"
 fi
 

@@ -249,8 +249,17 @@ step_run() {
   local installed_before=0
   dpkg-query -W -f='${Status}' partsview 2>/dev/null | grep -q "install ok installed" &&
     installed_before=1
-  autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
+  # As an archive runs it, with no -dbgsym package to be had: the program's
+  # package alone, and the debug symbols' test skipped with its reason
+  # (autopkgtest's status 2), not failed.
+  local alone
+  alone=$(autopkgtest --test-name debug-symbols "$(the_deb)" "$out/source" -- null 2>&1)
   local status=$?
+  echo "$alone" | tail -5
+  [ "$status" = 2 ] && grep -q '^debug-symbols *SKIP .*not installable\|^debug-symbols *SKIP .*unsatisfiable' <<<"$alone" ||
+    fail "autopkgtest with the program's package alone: status $status, not the debug symbols' test skipped"
+  autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
+  status=$?
   [ "$installed_before" = 1 ] || dpkg --purge partsview-dbgsym partsview >/dev/null
   # 2: at least one test skipped (no mount namespace for the view without
   # SQLite's development link).
