@@ -167,6 +167,18 @@ step_checks() {
     fail "lintian reports errors or warnings"
   grep -v 'running with root privileges' "$root/lintian.txt"
   grep -q '^I: ' "$root/lintian.txt" && fail "lintian shows informational tags without an override"
+  echo "--- link line"
+  # The installed program's link (the build's log, make's verbose lines):
+  # immediate binding asked for once, by dpkg-buildflags' LDFLAGS.
+  local link
+  link=$(grep -m1 -- '-o installed/partsview ' "$out/reprotest.log")
+  if [ -z "$link" ]; then
+    fail "no link line of the installed program in the build's log"
+  else
+    local times
+    times=$(grep -o -- '-z,now' <<<"$link" | wc -l)
+    [ "$times" = 1 ] || fail "-Wl,-z,now $times times on the installed program's link line"
+  fi
   echo "--- hardening-check"
   local report
   report=$(hardening-check "$root/usr/bin/partsview")
