@@ -62,6 +62,9 @@ fi
 build=$PWD/build-$arch
 sysroot=$build/sysroot
 mkdir -p "$build"
+# Made by this script, headers of the target's packages among it: tagged so
+# that tools looking for the project's sources (tests/layers) pass it over.
+echo "Signature: 8a477f597d28d172789f06886806bc55" >"$build/CACHEDIR.TAG"
 
 # A link to an absolute path (ppc64el's /lib64/ld64.so.2, the program
 # loader; a development link to a library in /lib) would point out of the
