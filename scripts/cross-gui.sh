@@ -129,19 +129,25 @@ tested=$SECONDS
 
 # The icon the window shows, as its _NET_WM_ICON: the sizes and ARGB values
 # the X server holds, whatever the client's byte order. The target's
-# program and this machine's, each in a folder with the sample database.
+# program and this machine's, each in a folder with the sample database;
+# then the button pressed and the window's picture taken, for comparison.
 native=$PWD/build/app/partsview
+shots=$gui_build/shots
+mkdir -p "$shots"
 window_icon() {
-  local program=$1 folder
+  local program=$1 name=$2 folder
   folder=$(mktemp -d)
   cp "$gui_build/demo/Kivra.sq3" "$folder/"
   (cd "$folder" && exec "$program") >"$folder/out.txt" 2>&1 &
   local pid=$! window=
   window=$(timeout 120 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Form1$' | head -1)
   if [ -n "$window" ]; then
-    xprop -id "$window" -notype _NET_WM_ICON | sha256sum | cut -d' ' -f1
-    xprop -id "$window" -notype _NET_WM_ICON | head -c 60 >&2
-    echo >&2
+    xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sha256sum | cut -d' ' -f1
+    # A real click inside Button1 (16,12 101x28 in the window); the
+    # emulated program needs a while for the table.
+    xdotool mousemove --window "$window" 60 26 sleep 0.2 click 1
+    sleep 20
+    import -window "$window" "$shots/$name.png"
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -149,9 +155,9 @@ window_icon() {
 }
 icons=$(
   export -f window_icon
-  export gui_build
+  export gui_build shots
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c \
-    'window_icon "$0"; window_icon "$1"' "$native" "$gui_build/app/partsview"
+    'window_icon "$0" native; window_icon "$1" "$2"' "$native" "$gui_build/app/partsview" "$arch"
 )
 native_icon=$(sed -n 1p <<<"$icons")
 target_icon=$(sed -n 2p <<<"$icons")
@@ -160,6 +166,13 @@ if [ -z "$native_icon" ] || [ "$native_icon" != "$target_icon" ]; then
   status=1
 else
   echo "The window icon of the $arch program is this machine's, pixel for pixel ($target_icon)."
+fi
+# The pictures after the press: the tests above check the rows through the
+# accessibility bus; here the differing pixels are counted for the eye
+# (text may be rasterised a little differently where floating point is).
+if [ -f "$shots/native.png" ] && [ -f "$shots/$arch.png" ]; then
+  echo "After the press, $(compare -metric AE "$shots/native.png" "$shots/$arch.png" \
+    "$shots/difference.png" 2>&1) pixels differ between the two windows ($shots/)."
 fi
 echo "$arch with the GUI: built in $PV_CROSS_BUILD_SECONDS s, tested in $((tested - start)) s."
 exit "$status"

@@ -268,7 +268,7 @@ step_run() {
   alone=$(autopkgtest --test-name debug-symbols "$(the_deb)" "$out/source" -- null 2>&1)
   local status=$?
   echo "$alone" | tail -5
-  [ "$status" = 2 ] && grep -q '^debug-symbols *SKIP .*not installable\|^debug-symbols *SKIP .*unsatisfiable' <<<"$alone" ||
+  [ "$status" = 2 ] && grep -q '^debug-symbols *SKIP .*skip-not-installable' <<<"$alone" ||
     fail "autopkgtest with the program's package alone: status $status, not the debug symbols' test skipped"
   autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
   status=$?
