@@ -18,8 +18,11 @@ bash scripts/install-deps.sh
 # (headers such as x11proto-dev, fontconfig's configuration, fonts); not
 # the C library's development files, whose linker scripts name absolute
 # paths: the cross compiler brings its own.
+# libc-bin brings the C.UTF-8 locale: the host's locale files are not the
+# target's (a big-endian C library cannot read them), and GTK+ warns on
+# standard error where the locale of the environment cannot be set.
 gui_roots=("libgtk2.0-dev:$arch" "libcairo2-dev:$arch" "libx11-dev:$arch"
-  "libgail-common:$arch" "libatk-adaptor:$arch")
+  "libgail-common:$arch" "libatk-adaptor:$arch" "libc-bin:$arch")
 if [ "$(cat "$sysroot/.unpacked-gui" 2>/dev/null)" != "${gui_roots[*]}" ]; then
   names=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances "${gui_roots[@]}" | grep -v '^[ <]' | sort -u)
@@ -153,11 +156,13 @@ window_icon() {
   wait "$pid" 2>/dev/null
   rm -rf "$folder"
 }
+# (xvfb-run is a POSIX shell script, which passes no exported function on:
+# the function's text goes along in the command.)
 icons=$(
-  export -f window_icon
   export gui_build shots
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c \
-    'window_icon "$0" native; window_icon "$1" "$2"' "$native" "$gui_build/app/partsview" "$arch"
+    "$(declare -f window_icon)"'; window_icon "$0" native; window_icon "$1" "$2"' \
+    "$native" "$gui_build/app/partsview" "$arch"
 )
 native_icon=$(sed -n 1p <<<"$icons")
 target_icon=$(sed -n 2p <<<"$icons")
