@@ -1,29 +1,43 @@
 #!/usr/bin/env bash
-# Builds the GTK-free part (-DPARTSVIEW_GUI=OFF, no benchmarks) for another
-# Debian architecture with a cross compiler and runs its tests under
-# qemu-user, in build-ARCH/.
+# Builds the program for another Debian architecture with a cross compiler
+# and runs its tests under qemu-user.
 #
-#   scripts/cross-test.sh ARCH     # ARCH: i386 s390x arm64 armhf ppc64el
+#   scripts/cross-test.sh ARCH          # ARCH: i386 s390x arm64 armhf ppc64el
+#   scripts/cross-test.sh ARCH --gui
+#
+# Without --gui: the GTK-free part (-DPARTSVIEW_GUI=OFF, no benchmarks), in
+# build-ARCH/. With --gui: the whole program and every test but the package
+# ones, in build-ARCH/gui/, with the GTK+ stack of the target; its tests run
+# against this machine's Xvfb and accessibility bus, with the kernel handing
+# the target's programs to qemu (a binfmt_misc entry of a private user
+# namespace, so that a test may start the program itself). Then the
+# target's program and this machine's, each started in a folder with the
+# sample database, must give their windows the same icon, pixel for pixel.
 #
 # What the target needs is set up here without changing the host's own
 # libraries: the cross compiler and qemu-user from Debian's packages, the
-# target's SQLite library unpacked (apt-get download + dpkg -x) into
+# target's SQLite library (and with --gui its GTK+ development packages and
+# everything they depend on) unpacked (apt-get download + dpkg -x) into
 # build-ARCH/sysroot/, GoogleTest built from /usr/src/googletest with the
 # cross compiler. Downloading the target's packages needs its architecture
 # in dpkg's list of foreign architectures; it is added when missing, which
 # installs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arch=${1:?usage: scripts/cross-test.sh ARCH (i386, s390x, arm64, armhf, ppc64el)}
+arch=${1:?usage: scripts/cross-test.sh ARCH [--gui] (ARCH: i386, s390x, arm64, armhf, ppc64el)}
+gui=0
+[ "${2:-}" = --gui ] && gui=1
 
-# Debian's name -> the cross compiler's prefix, the library folder's name
-# and the emulator.
+# Debian's name -> the cross compiler's prefix, the library folder's name,
+# the emulator, and the ELF header's class (1: 32-bit, 2: 64-bit), byte
+# order (1: little, 2: big endian) and machine number, by which the kernel
+# tells a target's program (--gui).
 case $arch in
-  i386) triplet=i686-linux-gnu multiarch=i386-linux-gnu qemu=qemu-i386 processor=i686 ;;
-  s390x) triplet=s390x-linux-gnu multiarch=$triplet qemu=qemu-s390x processor=s390x ;;
-  arm64) triplet=aarch64-linux-gnu multiarch=$triplet qemu=qemu-aarch64 processor=aarch64 ;;
-  armhf) triplet=arm-linux-gnueabihf multiarch=$triplet qemu=qemu-arm processor=arm ;;
-  ppc64el) triplet=powerpc64le-linux-gnu multiarch=$triplet qemu=qemu-ppc64le processor=ppc64le ;;
+  i386) triplet=i686-linux-gnu multiarch=i386-linux-gnu qemu=qemu-i386 processor=i686 elf=(1 1 3) ;;
+  s390x) triplet=s390x-linux-gnu multiarch=$triplet qemu=qemu-s390x processor=s390x elf=(2 2 22) ;;
+  arm64) triplet=aarch64-linux-gnu multiarch=$triplet qemu=qemu-aarch64 processor=aarch64 elf=(2 1 183) ;;
+  armhf) triplet=arm-linux-gnueabihf multiarch=$triplet qemu=qemu-arm processor=arm elf=(1 1 40) ;;
+  ppc64el) triplet=powerpc64le-linux-gnu multiarch=$triplet qemu=qemu-ppc64le processor=ppc64le elf=(2 1 21) ;;
   *)
     echo "cross-test.sh: unknown architecture '$arch'" >&2
     exit 2
@@ -48,6 +62,20 @@ fi
 build=$PWD/build-$arch
 sysroot=$build/sysroot
 mkdir -p "$build"
+# Made by this script, headers of the target's packages among it: tagged so
+# that tools looking for the project's sources (tests/layers) pass it over.
+echo "Signature: 8a477f597d28d172789f06886806bc55" >"$build/CACHEDIR.TAG"
+
+# A link to an absolute path (ppc64el's /lib64/ld64.so.2, the program
+# loader; a development link to a library in /lib) would point out of the
+# sysroot into the host; made relative, qemu's -L and the linker find its
+# target inside.
+relative_links() {
+  find "$sysroot" -type l -lname '/*' | while read -r link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$target")" "$link"
+  done
+}
 
 # The target's runtime as Debian ships it: the C and C++ libraries the tests
 # run on (the cross compiler's own copies are for linking; the i386 one's
@@ -67,6 +95,7 @@ if [ "$(cat "$sysroot/.unpacked" 2>/dev/null)" != "${runtime[*]}" ]; then
   mkdir -p "$downloads" "$sysroot"
   (cd "$downloads" && apt-get download -qq "${runtime[@]}")
   for deb in "$downloads"/*.deb; do dpkg -x "$deb" "$sysroot"; done
+  relative_links
   echo "${runtime[*]}" >"$sysroot/.unpacked"
 fi
 
@@ -96,6 +125,11 @@ if [ ! -e "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
     -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
   cmake --build "$gtest/build" -j"$jobs"
   cmake --install "$gtest/build" >/dev/null
+fi
+
+if [ "$gui" = 1 ]; then
+  . scripts/cross-gui.sh
+  exit
 fi
 
 # As CI builds: every warning is an error.

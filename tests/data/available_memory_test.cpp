@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -71,11 +72,93 @@ TEST(AvailableMemory, MappedBytesAreTheSumOfTheMapsRanges) {
   }
 }
 
-TEST(AvailableMemory, TheReachIsThePointersOrTheLimit) {
+TEST(AvailableMemory, TheHighestMappingLeavesOutTheKernelsGatePages) {
+  struct Case {
+    const char* name;
+    const char* maps;
+    std::optional<uint64_t> end;
+  };
+  const Case cases[] = {
+      {"32-bit ARM under its own kernel: the vectors page lies above user space",
+       "00010000-00020000 r-xp 00000000 b3:02 1234       /usr/bin/partsview\n"
+       "bea00000-bea21000 rw-p 00000000 00:00 0          [stack]\n"
+       "ffff0000-ffff1000 r-xp 00000000 00:00 0          [vectors]\n",
+       0xbea21000},
+      {"x86-64: the vsyscall page",
+       "7ffc2f159000-7ffc2f17a000 rw-p 00000000 00:00 0  [stack]\n"
+       "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0 [vsyscall]\n",
+       0x7ffc2f17a000},
+      {"the highest is not the last line",
+       "f7f00000-f7f10000 rw-p 00000000 00:00 0\n08048000-08049000 r-xp 00000000 08:01 1 /x",
+       0xf7f10000},
+      {"nothing mapped", "", std::nullopt},
+      {"not a range", "08048000 r-xp\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseHighestMappingEnd(c.maps), c.end);
+  }
+}
+
+// Kernels that end user space in different places, each asked as the probe
+// asks: can a page be mapped at this address?
+TEST(AvailableMemory, TheEndOfUserSpaceIsWhereTheKernelStopsMapping) {
+  struct Case {
+    const char* name;
+    uint64_t from, limit, page, end;
+  };
+  constexpr uint64_t k4GiB = uint64_t{1} << 32;
+  const Case cases[] = {
+      {"a native 32-bit kernel keeps the top GiB", 0xbfa21000, k4GiB, 4096, 0xc0000000},
+      {"32-bit ARM's own kernel, 16 MiB below that", 0xbea21000, k4GiB, 4096, 0xbf000000},
+      {"a 32-bit process on a 64-bit kernel", 0xffd00000, k4GiB, 4096, 0xffffe000},
+      {"a 2 GiB split", 0x7f000000, k4GiB, 4096, 0x80000000},
+      {"the highest mapping ends user space", 0xc0000000, k4GiB, 4096, 0xc0000000},
+      {"64 KiB pages", 0xbfa20000, k4GiB, 65536, 0xc0000000},
+      {"the whole reach", 0xff000000, k4GiB, 4096, k4GiB},
+      {"no page size: the reach, nothing probed", 0xbfa21000, k4GiB, 0, k4GiB},
+      {"a 64-bit process, 47 bits", 0x7ffc2f17a000, UINT64_MAX / 4096 * 4096, 4096, 0x7ffffffff000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int probes = 0;
+    const uint64_t end = FindUserSpaceEnd(c.from, c.limit, c.page, [&](uint64_t address) {
+      ++probes;
+      EXPECT_NE(c.page, 0u);
+      EXPECT_EQ(address % std::max<uint64_t>(c.page, 1), 0u);
+      EXPECT_GE(address, c.from);
+      EXPECT_LT(address, c.limit);
+      return address + c.page <= c.end;
+    });
+    EXPECT_EQ(end, c.end);
+    EXPECT_LE(probes, 64);
+  }
+}
+
+// This process's own kernel (or emulator): user space ends above every
+// mapping, and where the pointers' width puts it.
+TEST(AvailableMemory, ThisProcessesUserSpaceEndsAboveItsMappings) {
+  std::ifstream file("/proc/self/maps");
+  const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::optional<uint64_t> highest = ParseHighestMappingEnd(maps);
+  ASSERT_TRUE(highest.has_value());
+  const std::optional<uint64_t> end = ProbeUserSpaceEnd();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_GE(*end, *highest);
+  EXPECT_EQ(*end % static_cast<uint64_t>(sysconf(_SC_PAGESIZE)), 0u);
+  if (sizeof(void*) == 4) {
+    EXPECT_GE(*end, uint64_t{1} << 31);
+    EXPECT_LE(*end, uint64_t{1} << 32);
+  } else {
+    EXPECT_GT(*end, uint64_t{1} << 39);
+  }
+}
+
+TEST(AvailableMemory, TheReachIsTheUserSpaceOrTheLimit) {
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
   std::optional<uint64_t> expected;
-  if (sizeof(void*) == 4) expected = uint64_t{1} << 32;
+  if (sizeof(void*) == 4) expected = ProbeUserSpaceEnd();
   if (limit.rlim_cur != RLIM_INFINITY)
     expected = std::min<uint64_t>(expected.value_or(UINT64_MAX), limit.rlim_cur);
   EXPECT_EQ(AddressSpaceReach(), expected);

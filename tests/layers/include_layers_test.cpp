@@ -42,9 +42,12 @@ bool IsSource(const fs::path& file) {
   return kExtensions.count(file.extension().string()) != 0;
 }
 
-// Hidden folders and build trees hold no sources of the project.
+// Hidden folders and build trees hold no sources of the project: CMake's
+// (CMakeCache.txt) and any other tagged as made by a tool (CACHEDIR.TAG, as
+// scripts/cross-test.sh tags its folder of a target's unpacked headers).
 bool Skipped(const fs::path& folder) {
-  return folder.filename().string().starts_with(".") || fs::exists(folder / "CMakeCache.txt");
+  return folder.filename().string().starts_with(".") || fs::exists(folder / "CMakeCache.txt") ||
+         fs::exists(folder / "CACHEDIR.TAG");
 }
 
 std::string TopFolder(const fs::path& relative) {
@@ -137,6 +140,9 @@ TEST(IncludeLayers, TheCheckFindsWhatBreaksTheLayers) {
       {"fuzz/lexer_fuzz.cpp", "#include \"toolkit/Grid.h\"\n", false},
       {"build/CMakeCache.txt", "", false},
       {"build/app/Resource.cpp", "#include \"tests/Helper.h\"\n", false},
+      {"build-s390x/CACHEDIR.TAG", "Signature: 8a477f597d28d172789f06886806bc55\n", false},
+      {"build-s390x/sysroot/usr/include/gtk.h", "#include \"gdk.h\"\n", false},
+      {"build-s390x/gui/CMakeCache.txt", "", false},
   };
   std::string folder_template = (fs::temp_directory_path() / "include_layers_XXXXXX").string();
   ASSERT_NE(mkdtemp(folder_template.data()), nullptr);

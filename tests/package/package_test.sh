@@ -167,6 +167,18 @@ step_checks() {
     fail "lintian reports errors or warnings"
   grep -v 'running with root privileges' "$root/lintian.txt"
   grep -q '^I: ' "$root/lintian.txt" && fail "lintian shows informational tags without an override"
+  echo "--- link line"
+  # The installed program's link (the build's log, make's verbose lines):
+  # immediate binding asked for once, by dpkg-buildflags' LDFLAGS.
+  local link
+  link=$(grep -m1 -- '-o installed/partsview ' "$out/reprotest.log")
+  if [ -z "$link" ]; then
+    fail "no link line of the installed program in the build's log"
+  else
+    local times
+    times=$(grep -o -- '-z,now' <<<"$link" | wc -l)
+    [ "$times" = 1 ] || fail "-Wl,-z,now $times times on the installed program's link line"
+  fi
   echo "--- hardening-check"
   local report
   report=$(hardening-check "$root/usr/bin/partsview")
@@ -249,8 +261,17 @@ step_run() {
   local installed_before=0
   dpkg-query -W -f='${Status}' partsview 2>/dev/null | grep -q "install ok installed" &&
     installed_before=1
-  autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
+  # As an archive runs it, with no -dbgsym package to be had: the program's
+  # package alone, and the debug symbols' test skipped with its reason
+  # (autopkgtest's status 2), not failed.
+  local alone
+  alone=$(autopkgtest --test-name debug-symbols "$(the_deb)" "$out/source" -- null 2>&1)
   local status=$?
+  echo "$alone" | tail -5
+  [ "$status" = 2 ] && grep -q '^debug-symbols *SKIP .*skip-not-installable' <<<"$alone" ||
+    fail "autopkgtest with the program's package alone: status $status, not the debug symbols' test skipped"
+  autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
+  status=$?
   [ "$installed_before" = 1 ] || dpkg --purge partsview-dbgsym partsview >/dev/null
   # 2: at least one test skipped (no mount namespace for the view without
   # SQLite's development link).
