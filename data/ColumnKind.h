@@ -33,13 +33,13 @@ enum TZColumnNullableType { ntNoNulls, ntNullable, ntNullableUnknown };
 
 // How a kind's values are read from the engine's text (ValueReaders.h).
 enum class ValueReading {
-  Boolean,      // ParseBoolean
+  Boolean,      // ParseBoolean; a text that is neither yes nor no is kept
   WholeNumber,  // ParseWholeNumber, 64 bits whatever the declared width;
                 // a text that is none is kept as it stands
   Float,        // ParseFloat; a text that is none is kept as it stands
-  Date,         // ReadDateTime, whole days; 0 is null
-  Timestamp,    // ReadDateTime; 0 is null
-  Time,         // ReadDateTime, the time of day
+  Date,         // ReadDateTime, whole days; a text it cannot read is kept
+  Timestamp,    // ReadDateTime; a text it cannot read is kept
+  Time,         // ReadDateTime, the time of day; a text it cannot read is kept
   String,       // the text, cut to the field size
   Bytes,        // DecodeBytes
   Plain,        // the text as it stands
