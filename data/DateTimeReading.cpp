@@ -172,15 +172,12 @@ std::optional<DateTimeRead> ParseGeneralDateTime(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<TDateTime> ReadDateTime(TZSQLType kind, std::string_view text) {
-  // A time column's text has its own ISO pattern, and needs a time; every
-  // other kind's is the date's, and needs a date.
-  const bool time_kind = FactsOf(kind).reading == ValueReading::Time;
+std::optional<TDateTime> ReadDateTime(DateTimePattern pattern, std::string_view text) {
+  const bool by_time = pattern == DateTimePattern::Time;
   const std::optional<DateTimeRead> read =
-      (time_kind ? MatchesTimePattern(text) : MatchesDatePattern(text))
-          ? ReadIsoDateTime(text)
-          : ParseGeneralDateTime(text);
-  if (!read || !(time_kind ? read->time : read->date)) return std::nullopt;
+      (by_time ? MatchesTimePattern(text) : MatchesDatePattern(text)) ? ReadIsoDateTime(text)
+                                                                      : ParseGeneralDateTime(text);
+  if (!read || !(by_time ? read->time : read->date)) return std::nullopt;
   return read->value;
 }
 

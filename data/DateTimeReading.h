@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "data/ColumnKind.h"
 #include "data/ReadingText.h"
 #include "dataset/DateTime.h"
 
@@ -18,8 +17,8 @@ struct DateTimeRead {
   bool time = false;
 };
 
-// The ISO layout, used for stDate and stTimestamp text that matches
-// "????-??-??*" and for stTime text that matches "*??:??:??*":
+// The ISO layout, used for text that matches its pattern (DateTimePattern
+// below):
 // - when the text matches "????-??-??*", year, month and day are read from
 //   characters 1-4, 6-7 and 9-10; they must all be non-zero and form a
 //   valid date; then 11 characters are dropped;
@@ -35,7 +34,7 @@ struct DateTimeRead {
 // (nullopt).
 std::optional<DateTimeRead> ReadIsoDateTime(std::string_view text);
 
-// Text that does not match the ISO pattern of its kind. Accepted forms, with
+// Text that does not match its ISO pattern. Accepted forms, with
 // optional blanks and tabs around the whole:
 //   date [sep time] ["Z"]      or      time ["Z"]
 //   date: YYYY-M-D, YYYY/M/D or D.M.YYYY (M and D one or two digits, the
@@ -46,14 +45,19 @@ std::optional<DateTimeRead> ReadIsoDateTime(std::string_view text);
 // Anything else, or an invalid date or time, is unreadable (nullopt).
 std::optional<DateTimeRead> ParseGeneralDateTime(std::string_view text);
 
-// The date-time of a text for a column of `kind` (stDate, stTimestamp or
-// stTime): the ISO layout when the text matches its kind's pattern,
-// otherwise the general reader. Unreadable (nullopt) when that finds
-// nothing, and when it finds no date for a date kind or no time for a time
-// kind: a date column shows no day 0 for a time alone, nor a time column
-// midnight for a date alone. A date of day 0 (1899-12-30) that is read is a
-// date like any other.
-std::optional<TDateTime> ReadDateTime(TZSQLType kind, std::string_view text);
+// Which ISO pattern a reading tries first, and what the text must hold.
+enum class DateTimePattern {
+  Date,  // "????-??-??*"; the text must hold a date (dates, date-times)
+  Time,  // "*??:??:??*"; the text must hold a time (times of day)
+};
+
+// The date-time of a text read by `pattern`: the ISO layout when the text
+// matches the pattern, otherwise the general reader. Unreadable (nullopt)
+// when that finds nothing, and when it finds no date for the date pattern or
+// no time for the time pattern: a date column shows no day 0 for a time
+// alone, nor a time column midnight for a date alone. A date of day 0
+// (1899-12-30) that is read is a date like any other.
+std::optional<TDateTime> ReadDateTime(DateTimePattern pattern, std::string_view text);
 
 // Whole days and time of day of a date-time (the time of a negative date is
 // subtracted from it, so its time of day is the positive fraction).

@@ -41,14 +41,13 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
 // Whether a text column may hold binary values that its text cannot show:
 // one declared without a type, or with a type that no rule of the kind
 // table names (POINT, GEOMETRY, IMAGE), where applications store geometries
-// and pictures. CHAR and VARCHAR columns are left out: asking for the
-// length costs a call per cell, about a quarter of the open of a column of
-// short texts.
+// and pictures. Columns whose type a rule names a string (CHAR..., VARCHAR)
+// are left out: asking for the length costs a call per cell, about a
+// quarter of the open of a column of short texts.
 bool MayHoldBinary(const ColumnInfo& column, const char* declared) {
   if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
   if (declared == nullptr) return true;
-  const std::string name = TypeNameBeforeParen(declared);
-  return !(name.starts_with("CHAR") || name == "VARCHAR");
+  return KindNamedByRule(TypeNameBeforeParen(declared)) != stString;
 }
 
 // The hot loop: one sqlite3_column_text per cell, in order. A column that

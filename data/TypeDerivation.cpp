@@ -80,12 +80,6 @@ bool Matches(const TypeNameRule& rule, std::string_view name) {
   return false;
 }
 
-TZSQLType KindOfTypeName(std::string_view name) {
-  for (const TypeNameRule& rule : kTypeNameRules)
-    if (Matches(rule, name)) return rule.kind;
-  return stString;
-}
-
 // The type name that stands in for a missing declared type, by the storage
 // class of the column's first value.
 struct StandInTypeName {
@@ -109,6 +103,12 @@ TZSQLType NarrowInteger(int size) {
 
 }  // namespace
 
+std::optional<TZSQLType> KindNamedByRule(std::string_view type_name) {
+  for (const TypeNameRule& rule : kTypeNameRules)
+    if (Matches(rule, type_name)) return rule.kind;
+  return std::nullopt;
+}
+
 DerivedType DeriveColumnType(std::string_view declared_type) {
   const std::string upper = AsciiUpper(declared_type);
   std::string_view name = upper;
@@ -130,7 +130,7 @@ DerivedType DeriveColumnType(std::string_view declared_type) {
     name = name.substr(0, open);
   }
 
-  derived.kind = KindOfTypeName(name);
+  derived.kind = KindNamedByRule(name).value_or(stString);
   if (derived.kind == stInteger && derived.size != 0) derived.kind = NarrowInteger(derived.size);
   if (derived.kind == stString && derived.size == 0) derived.size = 255;
   return derived;

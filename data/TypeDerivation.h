@@ -1,6 +1,7 @@
 // How a column's declared type text decides its column kind, size and scale.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ struct DerivedType {
 // tests the name before "(" against the ordered kind table, narrows sized
 // integers and gives unsized strings 255.
 DerivedType DeriveColumnType(std::string_view declared_type);
+
+// The kind that the first rule of the ordered kind table matching
+// `type_name` (upper-case, the part before "(") gives; nullopt when no rule
+// names it, and DeriveColumnType takes it as a string.
+std::optional<TZSQLType> KindNamedByRule(std::string_view type_name);
 
 // The column information a result column of this declared type starts
 // with: its kind (also the kind its values are read with), size and scale.

@@ -1,7 +1,6 @@
 #include "data/ValueReaders.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "core/Utf8.h"
 
@@ -18,8 +17,9 @@ std::string_view Counted(const char* text) {
 
 }  // namespace
 
-// The common shapes are read straight from the zero-ended text; all else is
-// counted first and read in full by AppendText.
+// Each way of reading has two readers: the per-cell one reads the common
+// shapes straight from the zero-ended text; all else is counted first and
+// read in full by the text reader (AppendText).
 struct ValueReader::Cells {
   // The fast readers refuse an empty text, so its null is told apart only
   // on the way to the full reader. Out of line, and reached by tail calls
@@ -36,12 +36,21 @@ struct ValueReader::Cells {
       return column.AppendBoolean(plain != 0);  // no word of ParseBoolean starts with a digit
     Full(reader, column, text);
   }
+  static void BooleanText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<bool> yes = ParseBoolean(value)) return column.AppendBoolean(*yes);
+    column.AppendUnreadable(value);
+  }
 
   static void Whole(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
     if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
       return column.AppendInteger(plain);
     Full(reader, column, text);
+  }
+  static void WholeText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<int64_t> number = ParseWholeNumber(value))
+      return column.AppendInteger(*number);
+    column.AppendUnreadable(value);
   }
 
   static void Decimal(const ValueReader& reader, ValueColumn& column, const char* text) {
@@ -50,6 +59,10 @@ struct ValueReader::Cells {
       return column.AppendFloat(plain);
     Full(reader, column, text);
   }
+  static void DecimalText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<double> number = ParseFloat(value)) return column.AppendFloat(*number);
+    column.AppendUnreadable(value);
+  }
 
   static void Date(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
@@ -57,6 +70,11 @@ struct ValueReader::Cells {
     if (bool with_time; ReadPlainIsoStamp(text, read, with_time))
       return column.AppendDateTime(with_time ? WholeDays(read) : read);
     Full(reader, column, text);
+  }
+  static void DateText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<TDateTime> read = ReadDateTime(DateTimePattern::Date, value))
+      return column.AppendDateTime(WholeDays(*read));
+    column.AppendUnreadable(value);
   }
 
   // As Date without the cut to whole days, which costs a call.
@@ -67,6 +85,11 @@ struct ValueReader::Cells {
       return column.AppendDateTime(read);
     Full(reader, column, text);
   }
+  static void TimestampText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<TDateTime> read = ReadDateTime(DateTimePattern::Date, value))
+      return column.AppendDateTime(*read);
+    column.AppendUnreadable(value);
+  }
 
   // "YYYY-MM-DD" alone holds no time: the full reader finds it unreadable.
   static void Time(const ValueReader& reader, ValueColumn& column, const char* text) {
@@ -75,6 +98,11 @@ struct ValueReader::Cells {
     if (bool with_time; ReadPlainIsoStamp(text, read, with_time) && with_time)
       return column.AppendDateTime(TimeOfDay(read));
     Full(reader, column, text);
+  }
+  static void TimeText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<TDateTime> read = ReadDateTime(DateTimePattern::Time, value))
+      return column.AppendDateTime(TimeOfDay(*read));
+    column.AppendUnreadable(value);
   }
 
   // Cut to the field's size; most texts fit it and need no look at their
@@ -87,12 +115,18 @@ struct ValueReader::Cells {
     if (limit > 0 && static_cast<uint64_t>(limit) >= value.size()) return column.AppendText(value);
     column.AppendText(value.substr(0, Utf8CutLength(value, limit)));
   }
+  static void StringText(const ValueReader& reader, ValueColumn& column, std::string_view value) {
+    column.AppendText(value.substr(0, Utf8CutLength(value, reader.field_size_)));
+  }
 
   // Memos and values of no known kind, stored as they stand.
   static void Plain(const ValueReader&, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
     const std::string_view value = Counted(text);
     if (value.empty()) return column.AppendNull();
+    column.AppendText(value);
+  }
+  static void PlainText(const ValueReader&, ValueColumn& column, std::string_view value) {
     column.AppendText(value);
   }
 
@@ -102,71 +136,47 @@ struct ValueReader::Cells {
     if (text == nullptr) return column.AppendNull();
     Full(reader, column, text);
   }
+  static void BytesText(const ValueReader& reader, ValueColumn& column, std::string_view value) {
+    if (!(value.size() >= 2 && value[0] == 'x' && value[1] == '\'') &&
+        std::memchr(value.data(), '%', value.size()) == nullptr)
+      return column.AppendText(value);  // nothing to decode
+    DecodeBytes(value, reader.scratch_);
+    column.AppendText(reader.scratch_);
+  }
 
-  struct ReaderOf {
-    ValueReading reading;
-    CellReader read;
-  };
-
-  static CellReader For(ValueReading reading) {
-    // One line per way of reading, in the order of ValueReading.
-    static constexpr ReaderOf kReaders[] = {
-        {ValueReading::Boolean, Boolean},     {ValueReading::WholeNumber, Whole},
-        {ValueReading::Float, Decimal},       {ValueReading::Date, Date},
-        {ValueReading::Timestamp, Timestamp}, {ValueReading::Time, Time},
-        {ValueReading::String, String},       {ValueReading::Bytes, Bytes},
-        {ValueReading::Plain, Plain},
-    };
-    static_assert(OneLinePerValue(kReaders, &ReaderOf::reading, ValueReading::Plain),
-                  "kReaders has one line per way of reading, in its order");
-    return LineOf(kReaders, reading, ValueReading::Plain).read;
+  // The only place that names a reading's readers: no default, so the
+  // compiler names a reading left out.
+  static Readers For(ValueReading reading) {
+    switch (reading) {
+      case ValueReading::Boolean:
+        return {Boolean, BooleanText};
+      case ValueReading::WholeNumber:
+        return {Whole, WholeText};
+      case ValueReading::Float:
+        return {Decimal, DecimalText};
+      case ValueReading::Date:
+        return {Date, DateText};
+      case ValueReading::Timestamp:
+        return {Timestamp, TimestampText};
+      case ValueReading::Time:
+        return {Time, TimeText};
+      case ValueReading::String:
+        return {String, StringText};
+      case ValueReading::Bytes:
+        return {Bytes, BytesText};
+      case ValueReading::Plain:
+        break;
+    }
+    return {Plain, PlainText};  // also a value outside the enum
   }
 };
 
 ValueReader::ValueReader(TZSQLType kind, int64_t field_size)
-    : kind_(kind),
-      reading_(FactsOf(kind).reading),
-      field_size_(field_size),
-      read_cell_(Cells::For(reading_)) {}
+    : kind_(kind), field_size_(field_size), readers_(Cells::For(FactsOf(kind).reading)) {}
 
 void ValueReader::AppendText(ValueColumn& column, std::string_view value) const {
   if (value.empty()) return column.AppendNull();
-  switch (reading_) {
-    case ValueReading::Boolean:
-      if (const std::optional<bool> yes = ParseBoolean(value)) return column.AppendBoolean(*yes);
-      return column.AppendUnreadable(value);
-    case ValueReading::WholeNumber:
-      if (const std::optional<int64_t> number = ParseWholeNumber(value))
-        return column.AppendInteger(*number);
-      return column.AppendUnreadable(value);
-    case ValueReading::Float:
-      if (const std::optional<double> number = ParseFloat(value))
-        return column.AppendFloat(*number);
-      return column.AppendUnreadable(value);
-    case ValueReading::Date:
-      if (const std::optional<TDateTime> read = ReadDateTime(kind_, value))
-        return column.AppendDateTime(WholeDays(*read));
-      return column.AppendUnreadable(value);
-    case ValueReading::Timestamp:
-      if (const std::optional<TDateTime> read = ReadDateTime(kind_, value))
-        return column.AppendDateTime(*read);
-      return column.AppendUnreadable(value);
-    case ValueReading::Time:
-      if (const std::optional<TDateTime> read = ReadDateTime(kind_, value))
-        return column.AppendDateTime(TimeOfDay(*read));
-      return column.AppendUnreadable(value);
-    case ValueReading::String:
-      return column.AppendText(value.substr(0, Utf8CutLength(value, field_size_)));
-    case ValueReading::Bytes:
-      if (!(value.size() >= 2 && value[0] == 'x' && value[1] == '\'') &&
-          std::memchr(value.data(), '%', value.size()) == nullptr)
-        return column.AppendText(value);  // nothing to decode
-      DecodeBytes(value, scratch_);
-      return column.AppendText(scratch_);
-    case ValueReading::Plain:
-      break;
-  }
-  column.AppendText(value);
+  readers_.text(*this, column, value);
 }
 
 void ValueReader::AppendBinary(ValueColumn& column, std::string_view bytes) const {

@@ -43,7 +43,7 @@ class ValueReader {
   // above; the
   // common shapes (plain digits, plain decimals, "YYYY-MM-DD HH:MM:SS" and
   // "YYYY-MM-DD") are read straight from the text without counting it first.
-  void Append(ValueColumn& column, const char* text) const { read_cell_(*this, column, text); }
+  void Append(ValueColumn& column, const char* text) const { readers_.cell(*this, column, text); }
 
   // A value of a text column (stString) whose `bytes` (all of them, as the
   // engine counts them) hold a zero byte, as a BLOB's may, where its text
@@ -52,18 +52,21 @@ class ValueReader {
   void AppendBinary(ValueColumn& column, std::string_view bytes) const;
 
  private:
-  // One reader function per way of reading (the kind's ValueReading),
+  // The reader functions of each way of reading (the kind's ValueReading),
   // picked once: a cell costs one call and none of the other kinds'
-  // branches.
+  // branches. `cell` reads the engine's text, `text` the counted text in
+  // full (never empty).
   struct Cells;
-  using CellReader = void (*)(const ValueReader&, ValueColumn&, const char*);
+  struct Readers {
+    void (*cell)(const ValueReader&, ValueColumn&, const char*);
+    void (*text)(const ValueReader&, ValueColumn&, std::string_view);
+  };
 
   // The counted text read in full.
   void AppendText(ValueColumn& column, std::string_view value) const;
 
   TZSQLType kind_;
-  ValueReading reading_;
   int64_t field_size_;
-  CellReader read_cell_;
+  Readers readers_;
   mutable std::string scratch_;
 };

@@ -96,7 +96,7 @@ std::string TField::FormatValue(size_t row, int float_digits) const {
   if (KindAt(row) == StorageKind::Text) return std::string(TextAt(row));
   ValueShown shown = FactsOf(data_type_).shown;
   if (shown == ValueShown::AsStored || shown == ValueShown::Placeholder)
-    shown = kShownAsStored[static_cast<size_t>(column.Kind())];
+    shown = FactsOf(column.Kind()).shown_as_stored;
   switch (shown) {
     case ValueShown::Float:
       return FormatFloatGeneral(NumberOf(column, row), float_digits);

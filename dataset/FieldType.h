@@ -29,29 +29,6 @@ enum TFieldType {
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-// How a field kind shows a value (Field.h says each in words).
-enum class ValueShown {
-  AsStored,     // as its storage holds it: a whole number, a text's bytes
-  Float,        // general format, with the field's precision
-  Date,         // "d-m-yy"
-  Time,         // "hh:nn:ss"
-  DateTime,     // date and time
-  Boolean,      // "True" / "False"
-  Placeholder,  // the kind's placeholder, whatever the value
-};
-
-// How a value shows where its field kind shows it as stored, by the way it
-// is held, in the order of StorageKind: a whole number in decimal, the
-// others as their own kind would show them, a text as its bytes.
-inline constexpr ValueShown kShownAsStored[] = {
-    ValueShown::AsStored,  // Integer
-    ValueShown::Float,     // Float
-    ValueShown::Boolean,   // Boolean
-    ValueShown::DateTime,  // DateTime
-    ValueShown::AsStored,  // Text
-};
-static_assert(std::size(kShownAsStored) == static_cast<size_t>(StorageKind::Text) + 1);
-
 // What a column's declared size p sets on a field of the kind, besides its
 // size in bytes (which the driver's kind table gives).
 enum class DeclaredSizeUse {

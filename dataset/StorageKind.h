@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/EnumTable.h"
+#include "dataset/ValueShown.h"
 
 enum class StorageKind {
   Integer,   // int64_t; whole numbers
@@ -19,17 +20,21 @@ struct StorageFacts {
   bool number;
   bool reads_as_boolean;    // a number other than 0 is true
   bool reads_as_date_time;  // the number is the day count
+  // How a value shows where its field kind shows it as stored: a whole
+  // number in decimal, the others as their own kind would show them, a text
+  // as its bytes.
+  ValueShown shown_as_stored;
 };
 
 // One line per kind, in the order of StorageKind.
 // clang-format off
 inline constexpr StorageFacts kStorageKinds[] = {
-//  kind                   number  boolean  date-time
-  {StorageKind::Integer,   true,   true,    true},
-  {StorageKind::Float,     true,   true,    true},
-  {StorageKind::Boolean,   true,   true,    false},
-  {StorageKind::DateTime,  true,   false,   true},
-  {StorageKind::Text,      false,  false,   false},
+//  kind                   number  boolean  date-time  shown as stored
+  {StorageKind::Integer,   true,   true,    true,      ValueShown::AsStored},
+  {StorageKind::Float,     true,   true,    true,      ValueShown::Float},
+  {StorageKind::Boolean,   true,   true,    false,     ValueShown::Boolean},
+  {StorageKind::DateTime,  true,   false,   true,      ValueShown::DateTime},
+  {StorageKind::Text,      false,  false,   false,     ValueShown::AsStored},
 };
 // clang-format on
 

@@ -57,7 +57,8 @@ inline CellReading CountedReading(TZSQLType kind, std::string_view text) {
     case stDate:
     case stTimestamp:
     case stTime: {
-      const std::optional<TDateTime> read = ReadDateTime(kind, text);
+      const std::optional<TDateTime> read =
+          ReadDateTime(kind == stTime ? DateTimePattern::Time : DateTimePattern::Date, text);
       if (!read) return std::string(text);
       if (kind == stDate) return std::bit_cast<uint64_t>(WholeDays(*read));
       if (kind == stTime) return std::bit_cast<uint64_t>(TimeOfDay(*read));

@@ -126,20 +126,20 @@ TDateTime Make(const Stamp& s) {
 }
 
 struct DateTimeCase {
-  TZSQLType kind;
+  DateTimePattern pattern;
   const char* text;
   std::optional<Stamp> expected;  // nullopt: unreadable
 };
 
 void PrintTo(const DateTimeCase& c, std::ostream* os) {
-  *os << SqlTypeName(c.kind) << " \"" << c.text << '"';
+  *os << (c.pattern == DateTimePattern::Time ? "time" : "date") << " \"" << c.text << '"';
 }
 
 class ReadDateTimeTest : public ::testing::TestWithParam<DateTimeCase> {};
 
 TEST_P(ReadDateTimeTest, Reads) {
   const DateTimeCase& c = GetParam();
-  const std::optional<TDateTime> read = ReadDateTime(c.kind, c.text);
+  const std::optional<TDateTime> read = ReadDateTime(c.pattern, c.text);
   if (!c.expected) {
     EXPECT_EQ(read, std::nullopt);
   } else {
@@ -151,76 +151,88 @@ TEST_P(ReadDateTimeTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     IsoLayout, ReadDateTimeTest,
     ::testing::Values(
-        DateTimeCase{stTimestamp, "2012-03-04 05:06:07.8", Stamp{2012, 3, 4, 5, 6, 7, 800}},
-        DateTimeCase{stTimestamp, "2012-03-04 05:06:07.12", Stamp{2012, 3, 4, 5, 6, 7, 120}},
-        DateTimeCase{stTimestamp, "2012-03-04 05:06:07.123456", Stamp{2012, 3, 4, 5, 6, 7, 123}},
-        DateTimeCase{stTimestamp, "2012-03-04T05:06:07", Stamp{2012, 3, 4, 5, 6, 7, 0}},
-        DateTimeCase{stTimestamp, "2012-03-04T05:06:07Z", Stamp{2012, 3, 4, 5, 6, 7, 0}},
-        DateTimeCase{stTimestamp, "2012-03-04 05:06:07+02:00", Stamp{2012, 3, 4, 5, 6, 7, 0}},
-        DateTimeCase{stTimestamp, "2012-03-04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stDate, "2013-05-17", Stamp{2013, 5, 17, 0, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "2000-02-29 23:59:59.999", Stamp{2000, 2, 29, 23, 59, 59, 999}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 05:06:07.8",
+                     Stamp{2012, 3, 4, 5, 6, 7, 800}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 05:06:07.12",
+                     Stamp{2012, 3, 4, 5, 6, 7, 120}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 05:06:07.123456",
+                     Stamp{2012, 3, 4, 5, 6, 7, 123}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04T05:06:07", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04T05:06:07Z", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 05:06:07+02:00",
+                     Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2013-05-17", Stamp{2013, 5, 17, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2000-02-29 23:59:59.999",
+                     Stamp{2000, 2, 29, 23, 59, 59, 999}},
         // Hours and minutes alone keep their time.
-        DateTimeCase{stTimestamp, "2012-03-04 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
-        DateTimeCase{stTimestamp, "2012-03-04T05:06Z", Stamp{2012, 3, 4, 5, 6, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04T05:06Z", Stamp{2012, 3, 4, 5, 6, 0, 0}},
         // A date or a time that is read and invalid makes the text unreadable.
-        DateTimeCase{stTimestamp, "2012-03-04 25:06:07", std::nullopt},
-        DateTimeCase{stTimestamp, "2012-03-04 05:60:07", std::nullopt},
-        DateTimeCase{stTimestamp, "2012-03-04 25:06", std::nullopt},
-        DateTimeCase{stTimestamp, "2012-13-04 05:06:07", std::nullopt},
-        DateTimeCase{stTimestamp, "0000-00-00 05:06:07", std::nullopt},
-        DateTimeCase{stTimestamp, "2012-02-30", std::nullopt},
-        DateTimeCase{stTimestamp, "0000-00-00 00:00:00", std::nullopt},
-        DateTimeCase{stTimestamp, "abcd-ef-gh", std::nullopt},
-        DateTimeCase{stTime, "2013-02-29 10:00:00", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 25:06:07", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 05:60:07", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012-03-04 25:06", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012-13-04 05:06:07", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "0000-00-00 05:06:07", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012-02-30", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "0000-00-00 00:00:00", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "abcd-ef-gh", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "2013-02-29 10:00:00", std::nullopt},
         // Day 0 is a date; text after a date that holds no time leaves it.
-        DateTimeCase{stTimestamp, "1899-12-30 00:00:00", Stamp{1899, 12, 30, 0, 0, 0, 0}},
-        DateTimeCase{stDate, "1899-12-30", Stamp{1899, 12, 30, 0, 0, 0, 0}},
-        DateTimeCase{stDate, "2013-05-17xyz", Stamp{2013, 5, 17, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "1899-12-30 00:00:00", Stamp{1899, 12, 30, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "1899-12-30", Stamp{1899, 12, 30, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2013-05-17xyz", Stamp{2013, 5, 17, 0, 0, 0, 0}},
         // Before 1899-12-30 the time is subtracted from the negative date.
-        DateTimeCase{stTimestamp, "1899-12-29 12:00:00", Stamp{1899, 12, 29, 12, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "0001-01-01 06:00:00", Stamp{1, 1, 1, 6, 0, 0, 0}},
-        // Time columns: the time pattern may stand anywhere.
-        DateTimeCase{stTime, "10:20:30", Stamp{0, 0, 0, 10, 20, 30, 0}},
-        DateTimeCase{stTime, "10:20:30.5", Stamp{0, 0, 0, 10, 20, 30, 500}},
-        DateTimeCase{stTime, "10:20:30.250 ", Stamp{0, 0, 0, 10, 20, 30, 250}},
-        DateTimeCase{stTime, "2012-03-04 10:20:30", Stamp{2012, 3, 4, 10, 20, 30, 0}},
-        DateTimeCase{stTime, "24:00:00", std::nullopt}),
+        DateTimeCase{DateTimePattern::Date, "1899-12-29 12:00:00",
+                     Stamp{1899, 12, 29, 12, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "0001-01-01 06:00:00", Stamp{1, 1, 1, 6, 0, 0, 0}},
+        // The time pattern may stand anywhere.
+        DateTimeCase{DateTimePattern::Time, "10:20:30", Stamp{0, 0, 0, 10, 20, 30, 0}},
+        DateTimeCase{DateTimePattern::Time, "10:20:30.5", Stamp{0, 0, 0, 10, 20, 30, 500}},
+        DateTimeCase{DateTimePattern::Time, "10:20:30.250 ", Stamp{0, 0, 0, 10, 20, 30, 250}},
+        DateTimeCase{DateTimePattern::Time, "2012-03-04 10:20:30",
+                     Stamp{2012, 3, 4, 10, 20, 30, 0}},
+        DateTimeCase{DateTimePattern::Time, "24:00:00", std::nullopt}),
     testsupport::NameBy<&DateTimeCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     GeneralReader, ReadDateTimeTest,
     ::testing::Values(
-        DateTimeCase{stTimestamp, "2012/03/04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "2012-3-4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "2012-3-4 5:06:07", Stamp{2012, 3, 4, 5, 6, 7, 0}},
-        DateTimeCase{stTimestamp, "4.3.2012", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stTimestamp, "04.03.2012 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
-        DateTimeCase{stTimestamp, "2012/03/04T05:06:07.5Z", Stamp{2012, 3, 4, 5, 6, 7, 500}},
-        DateTimeCase{stTimestamp, " 2012/03/04   05:06:07.1234 ", Stamp{2012, 3, 4, 5, 6, 7, 123}},
-        DateTimeCase{stDate, "2012/3/4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
-        DateTimeCase{stTime, "10:20", Stamp{0, 0, 0, 10, 20, 0, 0}},
-        DateTimeCase{stTime, "1:02:03", Stamp{0, 0, 0, 1, 2, 3, 0}},
-        DateTimeCase{stTime, "2012/03/04 10:20", Stamp{2012, 3, 4, 10, 20, 0, 0}},
-        // Unreadable: a date kind needs a date, a time kind a time.
-        DateTimeCase{stTimestamp, "10:20:30", std::nullopt},
-        DateTimeCase{stDate, "10:20:30", std::nullopt},
-        DateTimeCase{stTime, "2012-03-04", std::nullopt},
-        DateTimeCase{stTime, "2012/03/04", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/03/04", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-3-4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012-3-4 5:06:07", Stamp{2012, 3, 4, 5, 6, 7, 0}},
+        DateTimeCase{DateTimePattern::Date, "4.3.2012", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "04.03.2012 05:06", Stamp{2012, 3, 4, 5, 6, 0, 0}},
+        DateTimeCase{DateTimePattern::Date, "2012/03/04T05:06:07.5Z",
+                     Stamp{2012, 3, 4, 5, 6, 7, 500}},
+        DateTimeCase{DateTimePattern::Date, " 2012/03/04   05:06:07.1234 ",
+                     Stamp{2012, 3, 4, 5, 6, 7, 123}},
+        DateTimeCase{DateTimePattern::Date, "2012/3/4", Stamp{2012, 3, 4, 0, 0, 0, 0}},
+        DateTimeCase{DateTimePattern::Time, "10:20", Stamp{0, 0, 0, 10, 20, 0, 0}},
+        DateTimeCase{DateTimePattern::Time, "1:02:03", Stamp{0, 0, 0, 1, 2, 3, 0}},
+        DateTimeCase{DateTimePattern::Time, "2012/03/04 10:20", Stamp{2012, 3, 4, 10, 20, 0, 0}},
+        // Unreadable: the date pattern needs a date, the time pattern a time.
+        DateTimeCase{DateTimePattern::Date, "10:20:30", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "10:20:30", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "2012-03-04", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "2012/03/04", std::nullopt},
         // Numbers are no dates: no Unix or Julian times are guessed.
-        DateTimeCase{stTimestamp, "1368799389", std::nullopt},
-        DateTimeCase{stDate, "2456430.5", std::nullopt}, DateTimeCase{stTime, "0.5", std::nullopt},
-        DateTimeCase{stTimestamp, "garbage", std::nullopt},
-        DateTimeCase{stTimestamp, "2012/13/01", std::nullopt},
-        DateTimeCase{stTimestamp, "32.1.2012", std::nullopt},
-        DateTimeCase{stTimestamp, "2012/03-04", std::nullopt},
-        DateTimeCase{stTimestamp, "2012/03/04 x", std::nullopt},
-        DateTimeCase{stTimestamp, "2012/03/04T", std::nullopt},
-        DateTimeCase{stTimestamp, "2012/03/04 10:2", std::nullopt},
-        DateTimeCase{stTimestamp, "2012/03/04 10:20:30.", std::nullopt},
-        DateTimeCase{stTimestamp, "Z", std::nullopt}, DateTimeCase{stTime, "12:3", std::nullopt},
-        DateTimeCase{stTime, "24:00", std::nullopt}, DateTimeCase{stTime, "abc", std::nullopt},
-        DateTimeCase{stDate, "12345", std::nullopt}),
+        DateTimeCase{DateTimePattern::Date, "1368799389", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2456430.5", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "0.5", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "garbage", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/13/01", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "32.1.2012", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/03-04", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/03/04 x", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/03/04T", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/03/04 10:2", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "2012/03/04 10:20:30.", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "Z", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "12:3", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "24:00", std::nullopt},
+        DateTimeCase{DateTimePattern::Time, "abc", std::nullopt},
+        DateTimeCase{DateTimePattern::Date, "12345", std::nullopt}),
     testsupport::NameBy<&DateTimeCase::text>{});
 
 TEST(DateTimePartsTest, WholeDaysAndTimeOfDay) {

@@ -439,7 +439,8 @@ TEST_F(ApplicationTest, ProcessorFaultsInDataSideCodeBecomeErrors) {
         g_events.push_back(std::to_string(ParseFloat({text, 8}).value_or(0)));
       },  // data
       [&] {
-        g_events.push_back(std::to_string(ReadDateTime(stTimestamp, {text, 19}).value_or(0)));
+        g_events.push_back(
+            std::to_string(ReadDateTime(DateTimePattern::Date, {text, 19}).value_or(0)));
       },
       [&] {
         ValueColumn column(StorageKind::Text);
