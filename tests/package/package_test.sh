@@ -263,7 +263,11 @@ step_run() {
     installed_before=1
   # As an archive runs it, with no -dbgsym package to be had: the program's
   # package alone, and the debug symbols' test skipped with its reason
-  # (autopkgtest's status 2), not failed.
+  # (autopkgtest's status 2), not failed. Debug symbols left installed by an
+  # earlier build would be taken instead, so they go first; the run with
+  # both packages below installs them again.
+  dpkg-query -W -f='${Status}' partsview-dbgsym 2>/dev/null | grep -q "install ok installed" &&
+    dpkg --purge partsview-dbgsym >/dev/null
   local alone
   alone=$(autopkgtest --test-name debug-symbols "$(the_deb)" "$out/source" -- null 2>&1)
   local status=$?
