@@ -262,17 +262,17 @@ step_run() {
   dpkg-query -W -f='${Status}' partsview 2>/dev/null | grep -q "install ok installed" &&
     installed_before=1
   # As an archive runs it, with no -dbgsym package to be had: the program's
-  # package alone, and the debug symbols' test skipped with its reason
-  # (autopkgtest's status 2), not failed. Debug symbols left installed by an
-  # earlier build would be taken instead, so they go first; the run with
-  # both packages below installs them again.
+  # package alone, and the debug symbols' test skipped with its reason, not
+  # failed (autopkgtest's status 8: the one test asked for was skipped).
+  # Debug symbols left installed by an earlier build would be taken
+  # instead, so they go first; the run with both packages installs them.
   dpkg-query -W -f='${Status}' partsview-dbgsym 2>/dev/null | grep -q "install ok installed" &&
     dpkg --purge partsview-dbgsym >/dev/null
   local alone
   alone=$(autopkgtest --test-name debug-symbols "$(the_deb)" "$out/source" -- null 2>&1)
   local status=$?
-  echo "$alone" | tail -5
-  [ "$status" = 2 ] && grep -q '^debug-symbols *SKIP .*skip-not-installable' <<<"$alone" ||
+  grep '^debug-symbols ' <<<"$alone"
+  [ "$status" = 8 ] && grep -q '^debug-symbols *SKIP .*skip-not-installable' <<<"$alone" ||
     fail "autopkgtest with the program's package alone: status $status, not the debug symbols' test skipped"
   autopkgtest "$(the_deb)" "$(the_file 'partsview-dbgsym_*.deb')" "$out/source" -- null
   status=$?
