@@ -107,6 +107,23 @@ void StoreEnd(unsigned char* cells, unsigned width, size_t i, uint64_t end) {
     Store(cells, i, static_cast<uint32_t>(end));
 }
 
+// Makes a number cell read 0, as a null's or a kept text's row does. Yes/no
+// bits start cleared; text cells hold ends, which their callers set.
+void StoreZeroNumber(StorageKind kind, unsigned char* cells, unsigned width, size_t i) {
+  switch (kind) {
+    case StorageKind::Integer:
+      StoreInteger(cells, width, i, 0);
+      break;
+    case StorageKind::Float:
+    case StorageKind::DateTime:
+      Store(cells, i, 0.0);
+      break;
+    case StorageKind::Boolean:
+    case StorageKind::Text:
+      break;
+  }
+}
+
 uint64_t EndLimit(unsigned width) {
   return width == 2 ? 0xFFFF : 0xFFFFFFFF;
 }
@@ -375,20 +392,10 @@ void ValueColumn::AppendNullSlow() {
     ++size_;
     return;
   }
-  switch (kind_) {
-    case StorageKind::Integer:
-      StoreInteger(chunk.cells.get(), chunk.width, i, 0);
-      break;
-    case StorageKind::Float:
-    case StorageKind::DateTime:
-      Store(chunk.cells.get(), i, 0.0);
-      break;
-    case StorageKind::Boolean:
-      break;  // bits start cleared
-    case StorageKind::Text:
-      StoreEnd(chunk.cells.get(), chunk.width, i, text_end_ - chunk.text_base);
-      break;
-  }
+  if (kind_ == StorageKind::Text)
+    StoreEnd(chunk.cells.get(), chunk.width, i, text_end_ - chunk.text_base);
+  else
+    StoreZeroNumber(kind_, chunk.cells.get(), chunk.width, i);
   ++size_;
 }
 
@@ -477,20 +484,7 @@ void ValueColumn::AppendUnreadable(std::string_view bytes) {
                text_end_);
   chunk.kept_rows = static_cast<unsigned>(i + 1);
   // A row of a chunk with cells reads 0 as a null does.
-  if (chunk.cells) {
-    switch (kind_) {
-      case StorageKind::Integer:
-        StoreInteger(chunk.cells.get(), chunk.width, i, 0);
-        break;
-      case StorageKind::Float:
-      case StorageKind::DateTime:
-        Store(chunk.cells.get(), i, 0.0);
-        break;
-      case StorageKind::Boolean:
-      case StorageKind::Text:
-        break;  // bits start cleared
-    }
-  }
+  if (chunk.cells) StoreZeroNumber(kind_, chunk.cells.get(), chunk.width, i);
   ++size_;
 }
 
