@@ -4,7 +4,7 @@
 // Their names, like TDataSet's and ftString's, are fixed: they are the
 // names of the library whose behaviour the program reproduces, or of the
 // classes a stored window description names. Everything the project adds
-// is named plainly (GridController, ValueColumn); README "Names" says which
+// is named plainly (GridController, ValueColumn); CONTRIBUTING.md "Names" says which
 // is which.
 #pragma once
 
