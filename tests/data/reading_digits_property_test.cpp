@@ -13,108 +13,20 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "data/FieldSettings.h"
 #include "data/ValueReaders.h"
 #include "tests/data/counted_reading.h"
+#include "tests/data/reading_rule.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-struct DigitRun {
-  int64_t value;  // capped: no field is that large
-  char before;    // the byte before the run, '\0' at the start
-};
-
-std::vector<DigitRun> DigitRunsOf(std::string_view text) {
-  std::vector<DigitRun> runs;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] < '0' || text[i] > '9') {
-      ++i;
-      continue;
-    }
-    DigitRun run{0, i == 0 ? '\0' : text[i - 1]};
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-      run.value = std::min<int64_t>(run.value * 10 + (text[i] - '0'), 1000000);
-    runs.push_back(run);
-  }
-  return runs;
-}
-
-// A field a reading shows; a time's seconds may stand nowhere when they are 0
-// ("14:03").
-struct Wanted {
-  int value;
-  bool may_lack = false;
-};
-
-// The fields found in order in runs from `from` on, each a run of its own;
-// the index behind the last run taken, or nullopt.
-std::optional<size_t> FindInOrder(const std::vector<DigitRun>& runs, size_t from,
-                                  std::initializer_list<Wanted> fields) {
-  for (const Wanted& field : fields) {
-    size_t i = from;
-    while (i < runs.size() && runs[i].value != field.value) ++i;
-    if (i < runs.size()) {
-      from = i + 1;
-    } else if (!(field.may_lack && field.value == 0)) {
-      return std::nullopt;
-    }
-  }
-  return from;
-}
-
-// What is wrong with a reading of `text` as `value` in a column of `kind`;
-// empty when nothing is.
-std::string DateTimeFault(TZSQLType kind, std::string_view text, TDateTime value) {
-  const std::vector<DigitRun> runs = DigitRunsOf(text);
-  const DateParts date = DecodeDate(value);
-  const TimeParts time = DecodeTime(value);
-  size_t after_date = 0;
-  if (kind != stTime) {
-    std::optional<size_t> end = FindInOrder(runs, 0, {{date.year}, {date.month}, {date.day}});
-    if (!end) end = FindInOrder(runs, 0, {{date.day}, {date.month}, {date.year}});
-    if (!end) return "a date that the text's digits do not hold";
-    after_date = *end;
-  }
-  if (kind == stDate) return "";
-  const bool shown = kind == stTime || time.hour != 0 || time.minute != 0 || time.second != 0;
-  const char* const fault =
-      shown ? "a time that the text's digits do not hold" : "a time that the text holds, dropped";
-  if (kind == stTime)
-    return FindInOrder(runs, 0, {{time.hour}, {time.minute}, {time.second, true}}) ? "" : fault;
-  // A date-time's time stands right behind its date, if anything does.
-  if (after_date == runs.size()) return shown ? fault : "";
-  if (after_date + 1 >= runs.size() || runs[after_date].value != time.hour ||
-      runs[after_date + 1].value != time.minute ||
-      !FindInOrder(runs, after_date + 2, {{time.second, true}}))
-    return fault;
-  return "";
-}
-
-std::string BooleanFault(std::string_view text, bool value) {
-  std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
-  for (const char* word : {"Y", "YES", "T", "TRUE"})
-    if (upper == word) return value ? "" : "a no for a yes word";
-  for (const char* word : {"N", "NO", "F", "FALSE"})
-    if (upper == word) return value ? "a yes for a no word" : "";
-  static const std::regex kWholeNumber(
-      "[ \t]*[+-]?([0-9]+|\\$[0-9A-Fa-f]+|0x[0-9A-Fa-f]+|&[0-7]+|%[01]+)");
-  std::smatch match;
-  const std::string whole(text);
-  if (!std::regex_match(whole, match, kWholeNumber))
-    return "a yes or no that is not the whole text";
-  const std::string digits = match[1].str();
-  const bool nonzero = digits.find_first_not_of("0$x&%") != std::string::npos;
-  return value == nonzero ? "" : "a yes or no that is not the number's";
-}
+using readingrule::BooleanFault;
+using readingrule::DateTimeFault;
 
 // The valid values the changes start from.
 const char* const kDateTimeSeeds[] = {
