@@ -23,7 +23,8 @@ struct DateTimeRead {
 // - when the text matches "????-??-??*", year, month and day are the
 //   digits of characters 1-4, 6-7 and 9-10 and must form a valid date;
 //   character 11, if any, is no digit and is passed over;
-// - then the time: "HH:MM" or "HH:MM:SS", two digits each, and behind the
+// - then the time, behind that byte or at the start of a text without a
+//   date: "HH:MM" or "HH:MM:SS", two digits each, and behind the
 //   seconds "." and digits, the first three of which (padded with "0" on
 //   the right) are the milliseconds; it must be a valid time, and what
 //   follows it (a zone such as "Z" or "+02:00") is left out;
@@ -110,9 +111,9 @@ inline bool ReadTwoDigits(const char* text, int& value) {
 }
 
 // The engine's usual stamps, "YYYY-MM-DD HH:MM:SS" (any byte but a digit in
-// place of the blank) and "YYYY-MM-DD", valid, read in one pass over the zero-ended text
-// to exactly what ReadIsoDateTime gives; `with_time` tells which of the two
-// it was. Any other text, an invalid date or time included, is left to the
+// place of the blank) and "YYYY-MM-DD", valid, read in one pass over the
+// zero-ended text to exactly what ReadIsoDateTime gives; `with_time` tells
+// which of the two it was. Any other text, an invalid date or time included, is left to the
 // full reader (false). No byte past the zero is read: every check stops at
 // the first byte that is not the one expected.
 [[gnu::always_inline]] inline bool ReadPlainIsoStamp(const char* text, TDateTime& out,
