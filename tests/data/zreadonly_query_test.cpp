@@ -340,8 +340,8 @@ TEST_F(QueryTest, ValuesNoReadingOfTheirKindShowTheirStoredText) {
 // from one whole run of digits: a value whose fields the reading would have
 // to take from part of a longer run, or from a blank, a sign or a letter,
 // shows as stored, unless the general forms read it whole. Blanks around the
-// whole value are read as if they were not there. One column per case, one
-// row.
+// whole value are read as if they were not there. A yes or no is read from
+// the whole text. One column per case, one row.
 TEST_F(QueryTest, DatesAndTimesShowOnlyDigitsTheStoredTextHolds) {
   const struct {
     const char* declared;
@@ -389,6 +389,13 @@ TEST_F(QueryTest, DatesAndTimesShowOnlyDigitsTheStoredTextHolds) {
       {"TIME", "'14:03:09.250'", "14:03:09", false},
       {"TIME", "'2013-05-17T14:03:09'", "14:03:09", false},
       {"TIME", "'1:03:09'", "01:03:09", false},
+      // A yes or no comes from the whole text, as it did.
+      {"BOOLEAN", "'yes '", "yes ", true},
+      {"BOOLEAN", "' yes'", " yes", true},
+      {"BOOLEAN", "'yes1'", "yes1", true},
+      {"BOOLEAN", "CAST('1 ' AS BLOB)", "1 ", true},  // as text the engine makes it 1
+      {"BOOLEAN", "'0x'", "0x", true},
+      {"BOOLEAN", "'no'", "False", false},
   };
   std::string columns, values;
   for (size_t i = 0; i < std::size(cases); ++i) {
