@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-
-#include "data/WholeNumberReading.h"
 
 using reading::IsBlank;
 using reading::IsDigit;
@@ -13,21 +10,6 @@ using reading::TryIsoDate;
 using reading::TryWithIsoTime;
 
 namespace {
-
-// The 64-bit reading of at most four characters, which always fits an int.
-int ReadSmallNumberSlow(std::string_view digits) {
-  return static_cast<int>(ReadWholeNumber(digits));
-}
-
-// All digits is the common case and is read inline.
-inline int ReadSmallNumber(std::string_view digits) {
-  int value = 0;
-  for (const char c : digits) {
-    if (!IsDigit(c)) return ReadSmallNumberSlow(digits);
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 // "????-??-??*"
 bool MatchesDatePattern(std::string_view text) {
@@ -41,39 +23,72 @@ bool MatchesTimePattern(std::string_view text) {
   return false;
 }
 
+// The value of exactly `count` digits at `at` that no further digit
+// follows, or -1. Every caller reads at the start of the text or behind a
+// byte that is no digit, so the run is whole.
+int WholeRun(std::string_view text, size_t at, size_t count) {
+  if (at + count > text.size()) return -1;
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (!IsDigit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (at + count < text.size() && IsDigit(text[at + count])) return -1;
+  return value;
+}
+
+bool HoldsDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsDigit);
+}
+
+struct IsoTime {
+  int hour, minute, second = 0, msec = 0;
+};
+
+// "HH:MM" or "HH:MM:SS", each field two digits of their own, at the start
+// of the text; behind the seconds "." and digits, of which the first three
+// are the milliseconds. Whatever follows (a zone, say) is left out.
+std::optional<IsoTime> ReadIsoTime(std::string_view text) {
+  IsoTime time;
+  time.hour = WholeRun(text, 0, 2);
+  if (time.hour < 0 || text.size() < 5 || text[2] != ':') return std::nullopt;
+  time.minute = WholeRun(text, 3, 2);
+  if (time.minute < 0) return std::nullopt;
+  if (text.size() == 5 || text[5] != ':') return time;
+  time.second = WholeRun(text, 6, 2);
+  if (time.second < 0) return std::nullopt;
+  if (text.size() > 9 && text[8] == '.' && IsDigit(text[9])) {
+    int scale = 100;
+    for (size_t i = 9; i < text.size() && IsDigit(text[i]) && scale > 0; ++i, scale /= 10)
+      time.msec += (text[i] - '0') * scale;
+  }
+  return time;
+}
+
 }  // namespace
 
 std::optional<DateTimeRead> ReadIsoDateTime(std::string_view text) {
   DateTimeRead read;
+  std::optional<IsoTime> time;
   if (MatchesDatePattern(text)) {
-    if (!TryIsoDate(ReadSmallNumber(text.substr(0, 4)), ReadSmallNumber(text.substr(5, 2)),
-                    ReadSmallNumber(text.substr(8, 2)), read.value))
+    const int year = WholeRun(text, 0, 4), month = WholeRun(text, 5, 2), day = WholeRun(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !TryIsoDate(year, month, day, read.value))
       return std::nullopt;
     read.date = true;
-    text.remove_prefix(std::min<size_t>(11, text.size()));
-  }
-  int hour = 0, minute = 0, second = 0, msec = 0;
-  if (text.size() >= 8) {
-    hour = ReadSmallNumber(text.substr(0, 2));
-    minute = ReadSmallNumber(text.substr(3, 2));
-    second = ReadSmallNumber(text.substr(6, 2));
-    if (text.size() > 8) {
-      const size_t dot = text.find('.');
-      if (dot != std::string_view::npos) {
-        char padded[3] = {'0', '0', '0'};
-        const std::string_view fraction = text.substr(dot + 1, 3);
-        std::memcpy(padded, fraction.data(), fraction.size());
-        msec = ReadSmallNumber(std::string_view(padded, 3));
-      }
+    if (text.size() == 10) return read;
+    // Behind the day a byte that is no digit, then the time.
+    const std::string_view tail = text.substr(10);
+    time = ReadIsoTime(tail.substr(1));
+    if (!time) {
+      if (HoldsDigit(tail)) return std::nullopt;  // a time in another form, or none
+      return read;                                // no time at all
     }
-  } else if (text.size() >= 5 && text[2] == ':') {
-    // "HH:MM" without seconds would otherwise lose its time altogether.
-    hour = ReadSmallNumber(text.substr(0, 2));
-    minute = ReadSmallNumber(text.substr(3, 2));
   } else {
-    return read;
+    time = ReadIsoTime(text);
+    if (!time) return std::nullopt;
   }
-  if (!TryWithIsoTime(read.value, hour, minute, second, msec)) return std::nullopt;
+  if (!TryWithIsoTime(read.value, time->hour, time->minute, time->second, time->msec))
+    return std::nullopt;
   read.time = true;
   return read;
 }
@@ -173,10 +188,11 @@ std::optional<DateTimeRead> ParseGeneralDateTime(std::string_view text) {
 }
 
 std::optional<TDateTime> ReadDateTime(DateTimePattern pattern, std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   const bool by_time = pattern == DateTimePattern::Time;
-  const std::optional<DateTimeRead> read =
-      (by_time ? MatchesTimePattern(text) : MatchesDatePattern(text)) ? ReadIsoDateTime(text)
-                                                                      : ParseGeneralDateTime(text);
+  std::optional<DateTimeRead> read;
+  if (by_time ? MatchesTimePattern(text) : MatchesDatePattern(text)) read = ReadIsoDateTime(text);
+  if (!read) read = ParseGeneralDateTime(text);
   if (!read || !(by_time ? read->time : read->date)) return std::nullopt;
   return read->value;
 }

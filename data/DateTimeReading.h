@@ -18,20 +18,20 @@ struct DateTimeRead {
 };
 
 // The ISO layout, used for text that matches its pattern (DateTimePattern
-// below):
-// - when the text matches "????-??-??*", year, month and day are read from
-//   characters 1-4, 6-7 and 9-10; they must all be non-zero and form a
-//   valid date; then 11 characters are dropped;
-// - when at least 8 characters remain, hours, minutes and seconds are read
-//   from characters 1-2, 4-5 and 7-8, and when more than 8 remain and one
-//   of them is ".", the milliseconds from the three characters after the
-//   first "." (padded with "0" on the right); when only 5 to 7 remain in the
-//   form "HH:MM", hours and minutes are read; they must form a valid time;
-//   fewer characters hold no time;
+// below). Every field is a whole run of ASCII digits: no digit stands
+// directly before or behind it.
+// - when the text matches "????-??-??*", year, month and day are the
+//   digits of characters 1-4, 6-7 and 9-10 and must form a valid date;
+//   character 11, if any, is no digit and is passed over;
+// - then the time, behind that byte or at the start of a text without a
+//   date: "HH:MM" or "HH:MM:SS", two digits each, and behind the
+//   seconds "." and digits, the first three of which (padded with "0" on
+//   the right) are the milliseconds; it must be a valid time, and what
+//   follows it (a zone such as "Z" or "+02:00") is left out;
+// - behind a date, text that holds no digit holds no time either ("xyz");
 // - the time is added to the date (subtracted from a negative date).
-// Each number is the 64-bit reading of its characters (0 when none). A date
-// or a time that is read and is not valid makes the text unreadable
-// (nullopt).
+// Any other text is not in this layout (nullopt), nor is an invalid date or
+// time: ReadDateTime then tries the general reader.
 std::optional<DateTimeRead> ReadIsoDateTime(std::string_view text);
 
 // Text that does not match its ISO pattern. Accepted forms, with
@@ -52,11 +52,14 @@ enum class DateTimePattern {
 };
 
 // The date-time of a text read by `pattern`: the ISO layout when the text
-// matches the pattern, otherwise the general reader. Unreadable (nullopt)
-// when that finds nothing, and when it finds no date for the date pattern or
-// no time for the time pattern: a date column shows no day 0 for a time
-// alone, nor a time column midnight for a date alone. A date of day 0
-// (1899-12-30) that is read is a date like any other.
+// matches the pattern and is in that layout, otherwise the general reader.
+// Blanks and tabs before the text do not count (nor do those behind it:
+// both readers pass them over). Unreadable (nullopt) when neither finds a
+// value, and when it finds no date for the date pattern or no time for the
+// time pattern: a date column shows no day 0 for a time alone, nor a time
+// column midnight for a date alone. A date of day 0 (1899-12-30) that is
+// read is a date like any other. Each field of a value read is a whole run
+// of ASCII digits of the text, in order.
 std::optional<TDateTime> ReadDateTime(DateTimePattern pattern, std::string_view text);
 
 // Whole days and time of day of a date-time (the time of a negative date is
@@ -107,10 +110,10 @@ inline bool ReadTwoDigits(const char* text, int& value) {
   return true;
 }
 
-// The engine's usual stamps, "YYYY-MM-DD HH:MM:SS" (any byte in place of the
-// blank) and "YYYY-MM-DD", valid, read in one pass over the zero-ended text
-// to exactly what ReadIsoDateTime gives; `with_time` tells which of the two
-// it was. Any other text, an invalid date or time included, is left to the
+// The engine's usual stamps, "YYYY-MM-DD HH:MM:SS" (any byte but a digit in
+// place of the blank) and "YYYY-MM-DD", valid, read in one pass over the
+// zero-ended text to exactly what ReadIsoDateTime gives; `with_time` tells
+// which of the two it was. Any other text, an invalid date or time included, is left to the
 // full reader (false). No byte past the zero is read: every check stops at
 // the first byte that is not the one expected.
 [[gnu::always_inline]] inline bool ReadPlainIsoStamp(const char* text, TDateTime& out,
@@ -126,6 +129,7 @@ inline bool ReadTwoDigits(const char* text, int& value) {
     with_time = false;
     return true;
   }
+  if (DecimalDigit(text[10]) <= 9) return false;  // the day is part of a longer run
   int hour, minute, second;
   if (!(ReadTwoDigits(text + 11, hour) && text[13] == ':' && ReadTwoDigits(text + 14, minute) &&
         text[16] == ':' && ReadTwoDigits(text + 17, second) && text[19] == '\0'))

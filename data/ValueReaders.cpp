@@ -64,46 +64,30 @@ struct ValueReader::Cells {
     column.AppendUnreadable(value);
   }
 
-  static void Date(const ValueReader& reader, ValueColumn& column, const char* text) {
+  // Dates, date-times and times: one reader, told the pattern to read by
+  // and the cut to what its column shows (whole days, the time of day, or
+  // all). The fast path's "YYYY-MM-DD" alone holds no time: a time column
+  // leaves it to the full reader, which finds it unreadable.
+  static TDateTime AsRead(TDateTime value) { return value; }
+  template <DateTimePattern pattern, TDateTime (*cut)(TDateTime)>
+  static void Stamp(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return column.AppendNull();
     TDateTime read;
-    if (bool with_time; ReadPlainIsoStamp(text, read, with_time))
-      return column.AppendDateTime(with_time ? WholeDays(read) : read);
+    if (bool with_time; ReadPlainIsoStamp(text, read, with_time)) {
+      if (with_time) return column.AppendDateTime(cut(read));
+      if constexpr (pattern == DateTimePattern::Date)
+        return column.AppendDateTime(read);  // no cut needed
+    }
     Full(reader, column, text);
   }
-  static void DateText(const ValueReader&, ValueColumn& column, std::string_view value) {
-    if (const std::optional<TDateTime> read = ReadDateTime(DateTimePattern::Date, value))
-      return column.AppendDateTime(WholeDays(*read));
+  template <DateTimePattern pattern, TDateTime (*cut)(TDateTime)>
+  static void StampText(const ValueReader&, ValueColumn& column, std::string_view value) {
+    if (const std::optional<TDateTime> read = ReadDateTime(pattern, value))
+      return column.AppendDateTime(cut(*read));
     column.AppendUnreadable(value);
   }
-
-  // As Date without the cut to whole days, which costs a call.
-  static void Timestamp(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
-    TDateTime read;
-    if (bool with_time; ReadPlainIsoStamp(text, read, with_time))
-      return column.AppendDateTime(read);
-    Full(reader, column, text);
-  }
-  static void TimestampText(const ValueReader&, ValueColumn& column, std::string_view value) {
-    if (const std::optional<TDateTime> read = ReadDateTime(DateTimePattern::Date, value))
-      return column.AppendDateTime(*read);
-    column.AppendUnreadable(value);
-  }
-
-  // "YYYY-MM-DD" alone holds no time: the full reader finds it unreadable.
-  static void Time(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
-    TDateTime read;
-    if (bool with_time; ReadPlainIsoStamp(text, read, with_time) && with_time)
-      return column.AppendDateTime(TimeOfDay(read));
-    Full(reader, column, text);
-  }
-  static void TimeText(const ValueReader&, ValueColumn& column, std::string_view value) {
-    if (const std::optional<TDateTime> read = ReadDateTime(DateTimePattern::Time, value))
-      return column.AppendDateTime(TimeOfDay(*read));
-    column.AppendUnreadable(value);
-  }
+  template <DateTimePattern pattern, TDateTime (*cut)(TDateTime)>
+  static constexpr Readers kStamps = {Stamp<pattern, cut>, StampText<pattern, cut>};
 
   // Cut to the field's size; most texts fit it and need no look at their
   // bytes.
@@ -155,11 +139,11 @@ struct ValueReader::Cells {
       case ValueReading::Float:
         return {Decimal, DecimalText};
       case ValueReading::Date:
-        return {Date, DateText};
+        return kStamps<DateTimePattern::Date, WholeDays>;
       case ValueReading::Timestamp:
-        return {Timestamp, TimestampText};
+        return kStamps<DateTimePattern::Date, AsRead>;
       case ValueReading::Time:
-        return {Time, TimeText};
+        return kStamps<DateTimePattern::Time, TimeOfDay>;
       case ValueReading::String:
         return {String, StringText};
       case ValueReading::Bytes:

@@ -3,8 +3,9 @@
 // a NULL follows the last cell. The column is set up as the query sets up
 // a result column of that declared type. Where the per-cell reader has
 // short ways for common text, every stored value must be what the readers
-// of counted text give (a trap otherwise); every value is read back as
-// display text, as text and through every conversion.
+// of counted text give, and every date, time or yes/no read must keep the
+// reading rule of tests/data/reading_rule.h (a trap otherwise); every value
+// is read back as display text, as text and through every conversion.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@
 #include "dataset/Field.h"
 #include "dataset/ValueColumn.h"
 #include "tests/data/counted_reading.h"
+#include "tests/data/reading_rule.h"
 
 namespace {
 
@@ -73,6 +75,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           CountedReading(column.read_kind, parts[i]))
         __builtin_trap();
     }
+  }
+
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const std::size_t row = i - 1;
+    if (values.IsNull(row) || values.UnreadableAt(row)) continue;
+    std::string fault;
+    switch (column.read_kind) {
+      case stDate:
+      case stTime:
+      case stTimestamp:
+        fault = readingrule::DateTimeFault(column.read_kind, parts[i], values.DateTimeAt(row));
+        break;
+      case stBoolean:
+        fault = readingrule::BooleanFault(parts[i], values.BooleanAt(row));
+        break;
+      default:
+        break;
+    }
+    if (!fault.empty()) __builtin_trap();
   }
 
   TField field(nullptr, "F", settings.type);

@@ -336,6 +336,84 @@ TEST_F(QueryTest, ValuesNoReadingOfTheirKindShowTheirStoredText) {
   }
 }
 
+// A date or a time shows only digits that the stored text holds, each field
+// from one whole run of digits: a value whose fields the reading would have
+// to take from part of a longer run, or from a blank, a sign or a letter,
+// shows as stored, unless the general forms read it whole. Blanks around the
+// whole value are read as if they were not there. A yes or no is read from
+// the whole text. One column per case, one row.
+TEST_F(QueryTest, DatesAndTimesShowOnlyDigitsTheStoredTextHolds) {
+  const struct {
+    const char* declared;
+    const char* value;    // SQL literal stored
+    const char* display;  // the field's display text
+    bool unreadable;      // shown as the stored text
+  } cases[] = {
+      // Read from parts of longer runs, blanks or letters until now.
+      {"TIME", "' 23:59:59'", "23:59:59", false},
+      {"TIME", "'100:20:30'", "100:20:30", true},
+      {"TIME", "'10:20:300'", "10:20:300", true},
+      {"TIME", "'22013-05-17 14:03:09'", "22013-05-17 14:03:09", true},
+      {"TIME", "'x10:20:30'", "x10:20:30", true},
+      {"TIME", "'10:2:30'", "10:2:30", true},
+      {"DATETIME", "'2013-05-17  14:03:09'", "17-5-13 14:03:09", false},
+      {"DATETIME", "'2013-05-17 14:3:9'", "2013-05-17 14:3:9", true},
+      {"DATETIME", "'2013-05-17 14:03:9'", "2013-05-17 14:03:9", true},
+      {"DATETIME", "'2013-05-17 14:03:090'", "2013-05-17 14:03:090", true},
+      {"DATETIME", "'2013-05-17 1:03:09'", "17-5-13 01:03:09", false},
+      {"DATETIME", "'2013-05-1714:03:09'", "2013-05-1714:03:09", true},
+      {"DATETIME", "'2013-05-17114:03:09'", "2013-05-17114:03:09", true},
+      {"DATETIME", "'2013-05-17 a14:03:09'", "2013-05-17 a14:03:09", true},
+      {"DATETIME", "'2012-03-04 05:06+02:00'", "4-3-12 05:06:00", false},
+      {"TIMESTAMP", "'2013-05-17 5'", "2013-05-17 5", true},
+      {"DATE", "'2013-05-017'", "2013-05-017", true},
+      {"DATE", "'2000-02-129'", "2000-02-129", true},
+      {"DATE", "'2013-05- 17'", "2013-05- 17", true},
+      {"DATE", "'2013-05-+7'", "2013-05-+7", true},
+      {"DATE", "'2013-+5-17'", "2013-+5-17", true},
+      {"DATE", "' 013-05-17'", " 013-05-17", true},
+      // Blanks around the whole value do not count.
+      {"DATE", "' 2013-05-17xyz'", "17-5-13", false},
+      {"DATETIME", "'\t2013-05-17 14:03:09 '", "17-5-13 14:03:09", false},
+      {"TIME", "'14:03:09\t'", "14:03:09", false},
+      // Readings that were right stay as they are.
+      {"DATE", "'2013-05-17xyz'", "17-5-13", false},
+      {"DATE", "'2013-05-17 14:03:09'", "17-5-13", false},
+      {"DATETIME", "'2013-05-17T14:03:09.123Z'", "17-5-13 14:03:09", false},
+      {"DATETIME", "'2013-05-17 14:03:09+02:00'", "17-5-13 14:03:09", false},
+      {"DATETIME", "'2013-05-17 14:03'", "17-5-13 14:03:00", false},
+      {"DATETIME", "'2013-05-17 00:00:00'", "17-5-13", false},
+      {"DATETIME", "'2013-5-17 1:03:09'", "17-5-13 01:03:09", false},
+      {"DATETIME", "'17.5.2013 14:03'", "17-5-13 14:03:00", false},
+      {"TIMESTAMP", "'2013-05-17 14:03:09'", "17-5-13 14:03:09", false},
+      {"TIME", "'14:03:09.250'", "14:03:09", false},
+      {"TIME", "'2013-05-17T14:03:09'", "14:03:09", false},
+      {"TIME", "'1:03:09'", "01:03:09", false},
+      // A yes or no comes from the whole text, as it did.
+      {"BOOLEAN", "'yes '", "yes ", true},
+      {"BOOLEAN", "' yes'", " yes", true},
+      {"BOOLEAN", "'yes1'", "yes1", true},
+      {"BOOLEAN", "CAST('1 ' AS BLOB)", "1 ", true},  // as text the engine makes it 1
+      {"BOOLEAN", "'0x'", "0x", true},
+      {"BOOLEAN", "'no'", "False", false},
+  };
+  std::string columns, values;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    columns += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].declared;
+    values += (i ? ", " : "") + std::string(cases[i].value);
+  }
+  Make("CREATE TABLE bauteil(" + columns + "); INSERT INTO bauteil VALUES(" + values + ");");
+  query->Open();
+  ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TField& field = *query->Fields()[i];
+    SCOPED_TRACE(std::string(cases[i].declared) + " " + cases[i].value);
+    EXPECT_EQ(field.DisplayText(), cases[i].display);
+    EXPECT_EQ(field.IsUnreadableAt(0), cases[i].unreadable);
+    EXPECT_FALSE(field.IsNull());
+  }
+}
+
 struct FlagCase {
   const char* field;
   bool required;

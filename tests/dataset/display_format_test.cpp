@@ -99,6 +99,9 @@ TEST(DisplayFormatTest, DatesAndTimes) {
       {TimeOf(10, 20, 30), "30-12-99", "10:20:30", "30-12-99 10:20:30"},
       // Before 1899-12-30 the time is subtracted from the day.
       {-1.25, "29-12-99", "06:00:00", "29-12-99 06:00:00"},
+      // ... and a time that rounds to a whole day moves it one day further back.
+      {-1.9999999999, "28-12-99", "00:00:00", "28-12-99"},
+      {DateOf(1, 1, 2) - 0.9999999999, "1-1-01", "00:00:00", "1-1-01"},
       {DateOf(1, 1, 1), "1-1-01", "00:00:00", "1-1-01"},
       {DateOf(9999, 12, 31), "31-12-99", "00:00:00", "31-12-99"},
   };

@@ -234,6 +234,8 @@ step_checks() {
       "DOUBLE PRECISION is a number column" "NVARCHAR(20)" \
       "cannot read as its kind shows as the text stored, from the cell's left edge" \
       "not guessed to be Unix or Julian times" "instead of a check box" \
+      "Each of these numbers must be written with exactly those digits" \
+      "Blanks before or after the whole value do not count." \
       "takes its kind from its value in the first row" \
       "laid out from left to right"; do
     grep -qF -- "$text" <<<"$flat" || fail "manual page lacks \"$text\""
