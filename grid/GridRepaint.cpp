@@ -64,25 +64,37 @@ class Planner {
   }
 
   // The pixels of `area` move by `distance` along one axis (dy when
-  // `vertical`); what comes into view is drawn. A move as large as the area
-  // draws it all.
+  // `vertical`): those that land inside it go, what comes into view is
+  // drawn. A move as large as the area draws it all.
   void Move(const GridRect& area, int64_t distance, bool vertical, GridRepaint& repaint) const {
     const int64_t extent = vertical ? area.height : area.width;
-    if (std::llabs(distance) >= extent) {
+    const int64_t length = std::llabs(distance);
+    if (length >= extent) {
       Add(area, repaint);
       return;
     }
-    repaint.moved = area;
+    // Towards the start (distance < 0) the pixels past the first `length`
+    // go and a strip at the end comes into view; towards the end, the
+    // reverse.
+    const int64_t first = vertical ? area.y : area.x;
+    const int64_t source = distance < 0 ? first + length : first;
+    const int64_t strip = distance < 0 ? first + extent - length : first;
+    GridRect moved = area;
     GridRect uncovered = area;
     if (vertical) {
+      moved.y = source;
+      moved.height = extent - length;
+      uncovered.y = strip;
+      uncovered.height = length;
       repaint.dy = static_cast<int>(distance);
-      uncovered.height = std::llabs(distance);
-      if (distance < 0) uncovered.y = area.y + area.height + distance;
     } else {
+      moved.x = source;
+      moved.width = extent - length;
+      uncovered.x = strip;
+      uncovered.width = length;
       repaint.dx = static_cast<int>(distance);
-      uncovered.width = std::llabs(distance);
-      if (distance < 0) uncovered.x = area.x + area.width + distance;
     }
+    repaint.moved = moved;
     Add(uncovered, repaint);
   }
 

@@ -54,8 +54,9 @@ struct GridPicture {
 struct GridRepaint {
   // Draw the whole area (nothing else below applies).
   bool whole = false;
-  // First move the pixels of `moved` by (dx, dy) on the screen; at most one
-  // of the two is not 0.
+  // First move the pixels of `moved` by (dx, dy) on the screen (they land
+  // inside the part of the area that scrolls); at most one of the two is
+  // not 0.
   GridRect moved;
   int dx = 0;
   int dy = 0;

@@ -73,11 +73,12 @@ class RepaintTest : public GridFixture {
     auto inside = [](const GridRect& r, int64_t x, int64_t y) {
       return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
     };
+    // As the X server copies: every pixel of `moved`, wherever it lands.
     if (repaint.dx != 0 || repaint.dy != 0) {
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
           const int64_t from_x = x - repaint.dx, from_y = y - repaint.dy;
-          if (inside(moved, x, y) && inside(moved, from_x, from_y))
+          if (inside(moved, from_x, from_y))
             screen[y * width + x] = before[from_y * width + from_x];
         }
     }
@@ -258,13 +259,24 @@ TEST(RepaintBetweenTest, MovesAndScrolls) {
   scrolled.current_row = 4;
   shown.current_row = 4;
   r = RepaintBetween(shown, scrolled);
-  EXPECT_EQ(r.moved, (GridRect{0, 20, 300, 107}));
+  EXPECT_EQ(r.moved, (GridRect{0, 40, 300, 87}));
   EXPECT_EQ(r.dy, -20);
   EXPECT_EQ(r.areas, (std::vector<GridRect>{{0, 107, 300, 20},
                                             {92, 80, 80, 20},
                                             {92, 100, 80, 20},
                                             {0, 80, 12, 20},
                                             {0, 100, 12, 20}}));
+
+  // Up on the top row: the rows move down one.
+  GridPicture up = shown;
+  up.top = 9;
+  up.current_row = 0;
+  shown.current_row = 0;
+  r = RepaintBetween(shown, up);
+  EXPECT_EQ(r.moved, (GridRect{0, 20, 300, 87}));
+  EXPECT_EQ(r.dy, 20);
+  EXPECT_EQ(r.areas.front(), (GridRect{0, 20, 300, 20}));
+  shown.current_row = 4;
 
   // A page: nothing worth moving; the rows draw, the titles stay.
   scrolled.top = 16;
@@ -280,7 +292,7 @@ TEST(RepaintBetweenTest, MovesAndScrolls) {
   both = shown;
   both.h_offset = 30;
   r = RepaintBetween(shown, both);
-  EXPECT_EQ(r.moved, (GridRect{12, 0, 288, 127}));
+  EXPECT_EQ(r.moved, (GridRect{42, 0, 258, 127}));
   EXPECT_EQ(r.dx, -30);
   EXPECT_EQ(r.areas, (std::vector<GridRect>{{270, 0, 30, 127}}));
 
