@@ -250,9 +250,16 @@ void TDBGrid::SyncEditor() {
   const int64_t x1 = std::min<int64_t>(right, geometry.Width());
   const int y = geometry.RowTop(controller_.CurrentRow());
   const int height = geometry.Metrics().row_height - 1;
-  gtk_widget_set_size_request(editor_, static_cast<int>(std::max<int64_t>(1, x1 - x0)),
-                              std::max(1, height));
-  gtk_fixed_move(GTK_FIXED(cells_), editor_, static_cast<int>(x0), y);
+  // Only when they change: a move of a shown child lays out and draws the
+  // whole cell area again.
+  const int width = static_cast<int>(std::max<int64_t>(1, x1 - x0));
+  int old_width = 0, old_height = 0, old_x = 0, old_y = 0;
+  gtk_widget_get_size_request(editor_, &old_width, &old_height);
+  gtk_container_child_get(GTK_CONTAINER(cells_), editor_, "x", &old_x, "y", &old_y, nullptr);
+  if (width != old_width || std::max(1, height) != old_height)
+    gtk_widget_set_size_request(editor_, width, std::max(1, height));
+  if (static_cast<int>(x0) != old_x || y != old_y)
+    gtk_fixed_move(GTK_FIXED(cells_), editor_, static_cast<int>(x0), y);
   if (gtk_widget_get_visible(editor_)) return;
   const std::string& text = controller_.EditorText();
   gtk_entry_set_text(GTK_ENTRY(editor_), DrawableText(text, text.size()).c_str());

@@ -162,8 +162,7 @@ TEST_F(PartialRedrawTest, KeysWheelAndClicksDrawOnlyWhatChanged) {
       {"a wheel notch down", Turn(GDK_SCROLL_DOWN), row},
       {"a wheel notch up", Turn(GDK_SCROLL_UP), cells},
       {"Page Up", Press(GDK_Page_Up), kAnything},
-      // Showing the editor lets GTK+ lay out the cell area again.
-      {"a click on the current cell opens the editor", ClickCell(0, 3), kAnything},
+      {"a click on the current cell opens the editor", ClickCell(0, 3), cells},
       {"Escape closes it", Press(GDK_Escape), cells},
       {"Tab", Press(GDK_Tab), cells},
       {"Ctrl+End", Press(GDK_End, GDK_CONTROL_MASK), kAnything},
