@@ -31,11 +31,13 @@ GridController::GridController(const TextMeasurer* measurer)
 
 void GridController::SetMeasurer(const TextMeasurer* measurer) {
   measurer_ = measurer;
+  ++content_changes_;
   Layout();
 }
 
 void GridController::SetMetrics(const GridMetrics& metrics) {
   metrics_ = metrics;
+  ++content_changes_;  // a new font may keep the row height
   Layout();
 }
 
@@ -49,6 +51,7 @@ void GridController::SetSize(int width, int height) {
 
 void GridController::DataOpened(TDataSet& dataset) {
   CloseEditor();
+  ++content_changes_;
   dataset_ = &dataset;
   columns_.Build(dataset, column_access_, measurer_);
   ResetView();
@@ -59,6 +62,7 @@ void GridController::DataOpened(TDataSet& dataset) {
 void GridController::DataClosed() {
   CloseEditor();
   const bool was_open = dataset_ != nullptr;
+  ++content_changes_;
   dataset_ = nullptr;
   columns_.Clear();
   ResetView();
@@ -83,6 +87,7 @@ void GridController::DataScrolled() {
 void GridController::DataChanged() {
   if (dataset_ == nullptr) return;
   CloseEditor();
+  ++content_changes_;
   // Fields added, removed or hidden call for new columns; otherwise the
   // columns (with any order and widths the user gave them) stay.
   if (!columns_.ShowVisibleFieldsOf(*dataset_)) {
@@ -146,6 +151,29 @@ bool GridController::IndicatorMarked(int row) const {
 
 bool GridController::IsCurrentCell(int row, int column) const {
   return Showing() && row == CurrentRow() && column == current_column_;
+}
+
+GridPicture GridController::Picture() const {
+  GridPicture picture;
+  picture.width = width_;
+  picture.height = height_;
+  picture.metrics = metrics_;
+  picture.showing = Showing();
+  picture.content = content_changes_;
+  picture.record_count = RecordCount();
+  if (Showing()) {
+    picture.columns.reserve(columns_.All().size());
+    for (const GridColumn& column : columns_.All())
+      picture.columns.push_back({column.field, column.width});
+  }
+  picture.drop_marker = DropMarkerX();
+  picture.h_offset = h_offset_;
+  picture.top = top_;
+  picture.current_row = CurrentRow();
+  picture.current_column = CurrentColumn();
+  // As PaintGrid draws it.
+  picture.focus_frame = Showing() && focused_ && !EditorOpen();
+  return picture;
 }
 
 // [SECTION] Keyboard

@@ -29,6 +29,7 @@
 #include "grid/GridGeometry.h"
 #include "grid/GridInput.h"
 #include "grid/GridNews.h"
+#include "grid/GridRepaint.h"
 #include "grid/InPlaceEditor.h"
 #include "grid/TextMeasurer.h"
 
@@ -90,6 +91,9 @@ class GridController {
   // The record a row shows, -1 for a blank row.
   int64_t RecordAtRow(int row) const;
   bool Focused() const { return focused_; }
+  // What the cell area shows now, for telling what a change must draw again
+  // (GridRepaint).
+  GridPicture Picture() const;
 
   // [Content]
   CellContent TitleCell(int column) const;
@@ -182,6 +186,8 @@ class GridController {
   int char_width_ = 0;  // an average character in the grid's font
   ColumnAccess column_access_ = ColumnAccess::AsTheField;
   bool focused_ = false;
+  // Counts changes of the data and of the font (GridPicture::content).
+  uint64_t content_changes_ = 0;
 
   TDataSet* dataset_ = nullptr;
   GridColumns columns_;

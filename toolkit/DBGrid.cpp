@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/Exceptions.h"
 #include "grid/DrawableText.h"
@@ -182,9 +183,36 @@ void TDBGrid::UpdateFont() {
 
 void TDBGrid::ViewChanged() {
   if (cells_ == nullptr) return;
-  gtk_widget_queue_draw(cells_);
+  GridPicture now = controller_.Picture();
+  Redraw(RepaintBetween(shown_, now));
+  shown_ = std::move(now);
   SyncScrollBars();
   if (controller_.EditorOpen()) SyncEditor();
+}
+
+void TDBGrid::Redraw(const GridRepaint& repaint) {
+  GdkWindow* window = cells_->window;
+  if (window == nullptr || repaint.Nothing()) return;  // not realized: drawn whole when mapped
+  if (repaint.whole) {
+    gtk_widget_queue_draw(cells_);
+    return;
+  }
+  const auto gdk = [](const GridRect& r) {
+    return GdkRectangle{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                        static_cast<int>(r.height)};
+  };
+  if (repaint.dx != 0 || repaint.dy != 0) {
+    // The server copies what stays in view; the editor (a child window, shut
+    // by any scroll) does not move.
+    const GdkRectangle moved = gdk(repaint.moved);
+    GdkRegion* region = gdk_region_rectangle(&moved);
+    gdk_window_move_region(window, region, repaint.dx, repaint.dy);
+    gdk_region_destroy(region);
+  }
+  for (const GridRect& area : repaint.areas) {
+    const GdkRectangle r = gdk(area);
+    gdk_window_invalidate_rect(window, &r, FALSE);
+  }
 }
 
 void TDBGrid::EditorChanged() {
@@ -222,9 +250,16 @@ void TDBGrid::SyncEditor() {
   const int64_t x1 = std::min<int64_t>(right, geometry.Width());
   const int y = geometry.RowTop(controller_.CurrentRow());
   const int height = geometry.Metrics().row_height - 1;
-  gtk_widget_set_size_request(editor_, static_cast<int>(std::max<int64_t>(1, x1 - x0)),
-                              std::max(1, height));
-  gtk_fixed_move(GTK_FIXED(cells_), editor_, static_cast<int>(x0), y);
+  // Only when they change: a move of a shown child lays out and draws the
+  // whole cell area again.
+  const int width = static_cast<int>(std::max<int64_t>(1, x1 - x0));
+  int old_width = 0, old_height = 0, old_x = 0, old_y = 0;
+  gtk_widget_get_size_request(editor_, &old_width, &old_height);
+  gtk_container_child_get(GTK_CONTAINER(cells_), editor_, "x", &old_x, "y", &old_y, nullptr);
+  if (width != old_width || std::max(1, height) != old_height)
+    gtk_widget_set_size_request(editor_, width, std::max(1, height));
+  if (static_cast<int>(x0) != old_x || y != old_y)
+    gtk_fixed_move(GTK_FIXED(cells_), editor_, static_cast<int>(x0), y);
   if (gtk_widget_get_visible(editor_)) return;
   const std::string& text = controller_.EditorText();
   gtk_entry_set_text(GTK_ENTRY(editor_), DrawableText(text, text.size()).c_str());
@@ -274,7 +309,15 @@ void TDBGrid::Paint(GdkDrawable* drawable, const GdkRectangle& area) {
 
 gboolean TDBGrid::OnExpose(GtkWidget* widget, GdkEventExpose* event, TDBGrid* self) {
   if (event->window != widget->window) return FALSE;
-  DeliverEvent(self, [&] { self->Paint(widget->window, event->area); });
+  // Each part of the region on its own: after a partial redraw its parts
+  // lie apart, and their bounding box would draw cells that did not change.
+  GdkRectangle* parts = nullptr;
+  gint count = 0;
+  gdk_region_get_rectangles(event->region, &parts, &count);
+  DeliverEvent(self, [&] {
+    for (gint i = 0; i < count; ++i) self->Paint(widget->window, parts[i]);
+  });
+  g_free(parts);
   return FALSE;  // the editor draws itself after
 }
 
@@ -344,14 +387,16 @@ gboolean TDBGrid::OnKeyPress(GtkWidget*, GdkEventKey* event, TDBGrid* self) {
   return result == KeyResult::Handled;
 }
 
+// Handled here: GTK+'s own handler would draw the whole area again, where
+// only the current cell's focus frame changes (the grid's news says so).
 gboolean TDBGrid::OnFocusIn(GtkWidget*, GdkEventFocus*, TDBGrid* self) {
   DeliverEvent(self, [&] { self->controller_.FocusChanged(true); });
-  return FALSE;
+  return TRUE;
 }
 
 gboolean TDBGrid::OnFocusOut(GtkWidget*, GdkEventFocus*, TDBGrid* self) {
   DeliverEvent(self, [&] { self->controller_.FocusChanged(false); });
-  return FALSE;
+  return TRUE;
 }
 
 gboolean TDBGrid::OnVChangeValue(GtkRange*, GtkScrollType scroll, gdouble value, TDBGrid* self) {

@@ -80,6 +80,8 @@ class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
   GtkWidget* EditorWidget() const override { return editor_; }
 
   void UpdateFont();
+  // Draws again what the change from the picture last shown made differ.
+  void Redraw(const GridRepaint& repaint);
   void SyncScrollBars();
   void SyncEditor();
   // The thumb drag is over (its button let go, or GTK+ gave it up): the
@@ -111,6 +113,7 @@ class TDBGrid : public TControl, private GridClient, private GridWidgetParts {
   PangoTextMeasurer measurer_;
   GridMarkStyle mark_style_;
   GridController controller_;
+  GridPicture shown_;  // what the cell area shows, or is about to once drawn
   GridDataLink link_;
   std::string color_ = "clWindow";
   GridBackground background_ = GridBackground::Entry;  // what color_ names
