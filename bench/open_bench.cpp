@@ -6,8 +6,11 @@
 //
 // OPEN_BENCH_TABLE picks the table: "parts" (the default, ten columns of
 // mixed kinds), "codes" (four INTEGER and REAL columns that hold only codes,
-// EARTH1, x1, ..., none of which its column can read) or "codes-as-text"
-// (the same values in columns declared VARCHAR(20)).
+// EARTH1, x1, ..., none of which its column can read), "mixed" (INTEGER,
+// REAL and DATE columns in which every third value is such a code) or
+// "codes-as-text" and "mixed-as-text" (the same values in columns declared
+// VARCHAR(20)). With OPEN_BENCH_DATABASE the first line names the table the
+// file holds, which the run opens whatever OPEN_BENCH_TABLE says.
 //
 // Ends with exactly two lines:
 //   open_vs_floor <median over paired runs of Open CPU time / floor CPU time>
@@ -80,6 +83,48 @@ std::string CodesSchema(const char* whole, const char* real) {
 std::string FillCodes(long long rows) {
   return Rows(rows) +
          "'EARTH' || i, 'x' || (i % 1000), 'US_IN' || (i % 97), 'WGS' || (i % 60) FROM n";
+}
+
+// Number and date columns of which every third value is a code, each
+// column's codes in other rows.
+std::string MixedSchema(const char* whole, const char* real, const char* date) {
+  return std::string("CREATE TABLE bauteil(qty ") + whole + ", weight " + real + ", made " + date +
+         ")";
+}
+std::string FillMixed(long long rows) {
+  return Rows(rows) +
+         "CASE WHEN i % 3 = 0 THEN 'x' || (i % 1000) ELSE i % 5000 END, "
+         "CASE WHEN i % 3 = 1 THEN 'US_IN' || (i % 97) ELSE (i % 977) * 0.0137 END, "
+         "CASE WHEN i % 3 = 2 THEN 'unknown' "
+         "ELSE printf('2024-%02d-%02d', 1 + i % 12, 1 + i % 28) END FROM n";
+}
+
+// The bench's tables: name, the statement that makes it, the one that fills it.
+struct Table {
+  const char* name;
+  std::string schema;
+  std::string (*fill)(long long rows);
+};
+
+std::vector<Table> Tables() {
+  return {{"parts", kSchema, FillStatement},
+          {"codes", CodesSchema("INTEGER", "REAL"), FillCodes},
+          {"codes-as-text", CodesSchema("VARCHAR(20)", "VARCHAR(20)"), FillCodes},
+          {"mixed", MixedSchema("INTEGER", "REAL", "DATE"), FillMixed},
+          {"mixed-as-text", MixedSchema("VARCHAR(20)", "VARCHAR(20)", "VARCHAR(20)"), FillMixed}};
+}
+
+// The name of the bench's table that the file holds, by the statement that
+// made it; "other" for a table the bench did not make.
+std::string TableInFile(TZConnection& connection) {
+  const SqliteApi& api = connection.Api();
+  SqliteStatement statement = SqliteStatement::Prepare(
+      api, connection.Handle(), "SELECT sql FROM sqlite_master WHERE name = 'bauteil'");
+  if (statement.Step() != SQLITE_ROW) return "other";
+  const auto* sql = reinterpret_cast<const char*>(api.column_text(statement.Handle(), 0));
+  for (const Table& table : Tables())
+    if (sql != nullptr && table.schema == sql) return table.name;
+  return "other";
 }
 
 // Both clocks: wall time is what a user waits; the thread's CPU time is
@@ -189,10 +234,15 @@ int main(int argc, char** argv) {
   }
   // OPEN_BENCH_DATABASE=<file>: made on the first run, reused after (for
   // profiling runs; the row count must match).
-  const std::string table =
+  std::string table =
       std::getenv("OPEN_BENCH_TABLE") != nullptr ? std::getenv("OPEN_BENCH_TABLE") : "parts";
-  if (table != "parts" && table != "codes" && table != "codes-as-text") {
-    std::fprintf(stderr, "OPEN_BENCH_TABLE: parts, codes or codes-as-text\n");
+  const std::vector<Table> tables = Tables();
+  const auto chosen =
+      std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return table == t.name; });
+  if (chosen == tables.end()) {
+    std::fprintf(stderr, "OPEN_BENCH_TABLE: one of");
+    for (const Table& t : tables) std::fprintf(stderr, " %s", t.name);
+    std::fprintf(stderr, "\n");
     return 2;
   }
   const char* kept = std::getenv("OPEN_BENCH_DATABASE");
@@ -207,15 +257,12 @@ int main(int argc, char** argv) {
 
   try {
     connection->Connect();
-    if (!reuse) {
-      if (table == "parts")
-        Exec(*connection, kSchema);
-      else if (table == "codes")
-        Exec(*connection, CodesSchema("INTEGER", "REAL"));
-      else
-        Exec(*connection, CodesSchema("VARCHAR(20)", "VARCHAR(20)"));
+    if (reuse) {
+      table = TableInFile(*connection);
+    } else {
+      Exec(*connection, chosen->schema);
       Exec(*connection, "BEGIN");
-      Exec(*connection, table == "parts" ? FillStatement(rows) : FillCodes(rows));
+      Exec(*connection, chosen->fill(rows));
       Exec(*connection, "COMMIT");
     }
 

@@ -63,31 +63,48 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   sqlite3_stmt* stmt = result.statement.Handle();
   const size_t count = result.columns.size();
 
+  // What the loop needs of each column, with its number in the row, in two
+  // lists: the columns read by their reader alone, and those that may hold
+  // binary values, whose length is asked as well. A row reads the first
+  // list, then the second, so that a common cell pays no test for the
+  // check, and the engine's text call is a local: the loop keeps its state
+  // in registers across the calls. (A test per cell and a look into three
+  // vectors and the API table cost the open about 1 % of its instructions.)
+  struct ColumnRead {
+    const ValueReader* reader;
+    ValueColumn* values;
+    int column;
+  };
   std::vector<ValueReader> readers;
-  std::vector<char> may_hold_binary(count);
+  std::vector<ColumnRead> plain, checked;
   readers.reserve(count);
   result.values.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const ColumnInfo& column = result.columns[i];
     readers.emplace_back(column.read_kind, FieldSizeOf(column.read_kind, column.size));
     result.values.emplace_back(StorageKindOf(column.read_kind)).SetBudget(budget);
-    may_hold_binary[i] = MayHoldBinary(column, api.column_decltype(stmt, static_cast<int>(i)));
+    const int number = static_cast<int>(i);
+    (MayHoldBinary(column, api.column_decltype(stmt, number)) ? checked : plain)
+        .push_back({&readers[i], &result.values[i], number});
   }
+  const auto column_text = api.column_text;
 
   // Each text is read as soon as it is fetched, while the engine's copy is
   // fresh; fetching a row first and reading it after measured slower.
   while (rc == SQLITE_ROW) {
-    for (size_t i = 0; i < count; ++i) {
-      const int column = static_cast<int>(i);
-      const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, column));
-      if (may_hold_binary[i] && text != nullptr) {
-        const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
+    for (const ColumnRead& read : plain)
+      read.reader->Append(*read.values,
+                          reinterpret_cast<const char*>(column_text(stmt, read.column)));
+    for (const ColumnRead& read : checked) {
+      const auto* text = reinterpret_cast<const char*>(column_text(stmt, read.column));
+      if (text != nullptr) {
+        const auto bytes = static_cast<size_t>(api.column_bytes(stmt, read.column));
         if (std::strlen(text) != bytes) {
-          readers[i].AppendBinary(result.values[i], {text, bytes});
+          read.reader->AppendBinary(*read.values, {text, bytes});
           continue;
         }
       }
-      readers[i].Append(result.values[i], text);
+      read.reader->Append(*read.values, text);
     }
     rc = result.statement.Step();
     if (!IsStepSuccess(rc)) throw SqliteError(rc);

@@ -39,16 +39,14 @@ const char* BooleanText(bool value) {
 }
 
 // A stored number of any numeric storage kind as a double.
-double NumberOf(const ValueColumn& column, size_t row) {
-  switch (column.Kind()) {
+double NumberOf(StorageKind kind, const StoredCell& cell) {
+  switch (kind) {
     case StorageKind::Integer:
-      return static_cast<double>(column.IntegerAt(row));
-    case StorageKind::Float:
-      return column.FloatAt(row);
-    case StorageKind::DateTime:
-      return column.DateTimeAt(row);
     case StorageKind::Boolean:
-      return column.BooleanAt(row) ? 1 : 0;
+      return static_cast<double>(cell.whole);
+    case StorageKind::Float:
+    case StorageKind::DateTime:
+      return cell.number;
     case StorageKind::Text:
       break;
   }
@@ -79,57 +77,64 @@ bool TField::IsNullAt(int64_t row) const {
          column_->IsNull(static_cast<size_t>(row));
 }
 
+StoredCell TField::CellAt(int64_t row) const {
+  if (column_ == nullptr || row < 0 || static_cast<uint64_t>(row) >= column_->Size()) return {};
+  return column_->CellAt(static_cast<size_t>(row));
+}
+
 bool TField::IsUnreadableAt(int64_t row) const {
-  return !IsNullAt(row) && column_->UnreadableAt(static_cast<size_t>(row)).has_value();
+  return CellAt(row).holds == StoredCell::Holds::KeptText;
 }
 
-StorageKind TField::KindAt(size_t row) const {
-  return column_->UnreadableAt(row) ? StorageKind::Text : column_->Kind();
+StorageKind TField::KindOf(const StoredCell& cell) const {
+  return cell.holds == StoredCell::Holds::KeptText ? StorageKind::Text : column_->Kind();
 }
 
-std::string_view TField::TextAt(size_t row) const {
-  return column_->UnreadableAt(row).value_or(column_->TextAt(row));
-}
-
-std::string TField::FormatValue(size_t row, int float_digits) const {
-  const ValueColumn& column = *column_;
-  if (KindAt(row) == StorageKind::Text) return std::string(TextAt(row));
+std::string TField::FormatValue(const StoredCell& cell, int float_digits) const {
+  const StorageKind kind = KindOf(cell);
+  if (kind == StorageKind::Text) return std::string(cell.text);
   ValueShown shown = FactsOf(data_type_).shown;
   if (shown == ValueShown::AsStored || shown == ValueShown::Placeholder)
-    shown = FactsOf(column.Kind()).shown_as_stored;
+    shown = FactsOf(kind).shown_as_stored;
   switch (shown) {
     case ValueShown::Float:
-      return FormatFloatGeneral(NumberOf(column, row), float_digits);
+      return FormatFloatGeneral(NumberOf(kind, cell), float_digits);
     case ValueShown::Date:
-      return FormatDate(NumberOf(column, row));
+      return FormatDate(NumberOf(kind, cell));
     case ValueShown::Time:
-      return FormatTime(NumberOf(column, row));
+      return FormatTime(NumberOf(kind, cell));
     case ValueShown::DateTime:
-      return FormatDateTime(NumberOf(column, row));
+      return FormatDateTime(NumberOf(kind, cell));
     case ValueShown::Boolean:
-      return BooleanText(NumberOf(column, row) != 0);
+      return BooleanText(NumberOf(kind, cell) != 0);
     case ValueShown::AsStored:
     case ValueShown::Placeholder:
       break;
   }
   // Exact, not through a double.
-  return Decimal(column.IntegerAt(row));
+  return Decimal(kind == StorageKind::Integer ? cell.whole : 0);
+}
+
+std::string TField::DisplayTextOf(const StoredCell& cell) const {
+  const FieldTypeFacts& facts = FactsOf(data_type_);
+  const bool null = cell.holds == StoredCell::Holds::Null;
+  if (facts.shown == ValueShown::Placeholder)
+    return Placeholder(facts.placeholder, !facts.placeholder_tells_null || null);
+  if (null) return {};
+  // Bytes that are no text show as a binary column's values do.
+  if (cell.holds == StoredCell::Holds::Binary)
+    return Placeholder(FactsOf(ftBlob).placeholder, true);
+  return FormatValue(cell, precision_);
 }
 
 std::string TField::DisplayTextAt(int64_t row) const {
-  const FieldTypeFacts& facts = FactsOf(data_type_);
-  if (facts.shown == ValueShown::Placeholder)
-    return Placeholder(facts.placeholder, !facts.placeholder_tells_null || IsNullAt(row));
-  if (IsNullAt(row)) return {};
-  // Bytes that are no text show as a binary column's values do.
-  if (column_->IsBinaryAt(static_cast<size_t>(row)))
-    return Placeholder(FactsOf(ftBlob).placeholder, true);
-  return FormatValue(static_cast<size_t>(row), precision_);
+  return DisplayTextOf(CellAt(row));
 }
 
 std::string TField::AsStringAt(int64_t row) const {
-  if (IsNullAt(row)) return {};
-  return FormatValue(static_cast<size_t>(row), kMaxFloatPrecision);
+  const StoredCell cell = CellAt(row);
+  if (cell.holds == StoredCell::Holds::Null) return {};
+  return FormatValue(cell, kMaxFloatPrecision);
 }
 
 void TField::ConversionError(const char* target) const {
@@ -137,17 +142,17 @@ void TField::ConversionError(const char* target) const {
 }
 
 int64_t TField::AsLargeIntAt(int64_t row) const {
-  if (IsNullAt(row)) return 0;
-  const size_t r = static_cast<size_t>(row);
-  const StorageKind kind = KindAt(r);
+  const StoredCell cell = CellAt(row);
+  if (cell.holds == StoredCell::Holds::Null) return 0;
+  const StorageKind kind = KindOf(cell);
   // Exact, not through a double.
-  if (kind == StorageKind::Integer) return column_->IntegerAt(r);
+  if (kind == StorageKind::Integer) return cell.whole;
   if (!FactsOf(kind).number) {
     int64_t value = 0;
-    if (!ReadEntireText(TextAt(r), value)) ConversionError("a whole number");
+    if (!ReadEntireText(cell.text, value)) ConversionError("a whole number");
     return value;
   }
-  const double value = NumberOf(*column_, r);
+  const double value = NumberOf(kind, cell);
   // 2^63: doubles below it round to a representable int64.
   if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
     ConversionError("a whole number");
@@ -155,32 +160,37 @@ int64_t TField::AsLargeIntAt(int64_t row) const {
 }
 
 double TField::AsFloatAt(int64_t row) const {
-  if (IsNullAt(row)) return 0;
-  const size_t r = static_cast<size_t>(row);
-  if (FactsOf(KindAt(r)).number) return NumberOf(*column_, r);
+  const StoredCell cell = CellAt(row);
+  if (cell.holds == StoredCell::Holds::Null) return 0;
+  const StorageKind kind = KindOf(cell);
+  if (FactsOf(kind).number) return NumberOf(kind, cell);
   double value = 0;
-  if (!ReadEntireText(TextAt(r), value)) ConversionError("a number");
+  if (!ReadEntireText(cell.text, value)) ConversionError("a number");
   return value;
 }
 
-bool TField::AsBooleanAt(int64_t row) const {
-  if (IsNullAt(row)) return false;
-  const size_t r = static_cast<size_t>(row);
-  const StorageFacts& storage = FactsOf(KindAt(r));
-  if (storage.reads_as_boolean) return NumberOf(*column_, r) != 0;
+bool TField::BooleanOf(const StoredCell& cell) const {
+  if (cell.holds == StoredCell::Holds::Null) return false;
+  const StorageKind kind = KindOf(cell);
+  const StorageFacts& storage = FactsOf(kind);
+  if (storage.reads_as_boolean) return NumberOf(kind, cell) != 0;
   if (!storage.number) {
-    const std::string_view text = TextAt(r);
-    if (SameTextAscii(text, "True")) return true;
-    if (SameTextAscii(text, "False")) return false;
+    if (SameTextAscii(cell.text, "True")) return true;
+    if (SameTextAscii(cell.text, "False")) return false;
   }
   ConversionError("a boolean");
 }
 
+bool TField::AsBooleanAt(int64_t row) const {
+  return BooleanOf(CellAt(row));
+}
+
 double TField::AsDateTimeAt(int64_t row) const {
-  if (IsNullAt(row)) return 0;
-  const size_t r = static_cast<size_t>(row);
-  if (!FactsOf(KindAt(r)).reads_as_date_time) ConversionError("a date and time");
-  return NumberOf(*column_, r);
+  const StoredCell cell = CellAt(row);
+  if (cell.holds == StoredCell::Holds::Null) return 0;
+  const StorageKind kind = KindOf(cell);
+  if (!FactsOf(kind).reads_as_date_time) ConversionError("a date and time");
+  return NumberOf(kind, cell);
 }
 
 int64_t TField::CurrentRow() const {

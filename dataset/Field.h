@@ -10,9 +10,9 @@
 
 #include "dataset/FieldType.h"
 #include "dataset/StorageKind.h"
+#include "dataset/ValueColumn.h"
 
 class TDataSet;
-class ValueColumn;
 
 class TField {
  public:
@@ -74,6 +74,16 @@ class TField {
   bool AsBoolean() const;
   double AsDateTime() const;
 
+  // Everything the record at a 0-based index holds, in the store's one
+  // answer (ValueColumn::CellAt): what the grid shows of a cell is made
+  // from it alone, asked once. Null for an index outside the records.
+  StoredCell CellAt(int64_t row) const;
+  // The display text of such an answer of this field, as DisplayTextAt
+  // gives it.
+  std::string DisplayTextOf(const StoredCell& cell) const;
+  // The answer read as a boolean, as AsBooleanAt reads it (false for null).
+  bool BooleanOf(const StoredCell& cell) const;
+
   // The same for the record at a 0-based index, without moving the current
   // record; an index outside the records reads as null.
   bool IsNullAt(int64_t row) const;
@@ -102,12 +112,11 @@ class TField {
  private:
   // 0-based index of the data set's current record, -1 when there is none.
   int64_t CurrentRow() const;
-  // A non-null value of a bound row as text, floats with `float_digits`.
-  std::string FormatValue(size_t row, int float_digits) const;
-  // How a non-null value of a bound row is held: as its column's kind, or
-  // as text when it is the kept text of an unreadable number.
-  StorageKind KindAt(size_t row) const;
-  std::string_view TextAt(size_t row) const;
+  // A stored value (not null) as text, floats with `float_digits`.
+  std::string FormatValue(const StoredCell& cell, int float_digits) const;
+  // How a stored value (not null) is held: as its column's kind, or as
+  // text when it is the kept text of a value its column could not read.
+  StorageKind KindOf(const StoredCell& cell) const;
   [[noreturn]] void ConversionError(const char* target) const;
 
   TDataSet* dataset_;

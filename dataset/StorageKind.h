@@ -24,17 +24,21 @@ struct StorageFacts {
   // number in decimal, the others as their own kind would show them, a text
   // as its bytes.
   ValueShown shown_as_stored;
+  // Bits a value column's cell of this kind takes; 0 where each chunk sets
+  // its own width: whole numbers in 1, 2, 4 or 8 bytes, as their values
+  // need, and the ends of texts in 2 or 4 bytes, as their positions do.
+  unsigned cell_bits;
 };
 
 // One line per kind, in the order of StorageKind.
 // clang-format off
 inline constexpr StorageFacts kStorageKinds[] = {
-//  kind                   number  boolean  date-time  shown as stored
-  {StorageKind::Integer,   true,   true,    true,      ValueShown::AsStored},
-  {StorageKind::Float,     true,   true,    true,      ValueShown::Float},
-  {StorageKind::Boolean,   true,   true,    false,     ValueShown::Boolean},
-  {StorageKind::DateTime,  true,   false,   true,      ValueShown::DateTime},
-  {StorageKind::Text,      false,  false,   false,     ValueShown::AsStored},
+//  kind                   number  boolean  date-time  shown as stored        cell bits
+  {StorageKind::Integer,   true,   true,    true,      ValueShown::AsStored,  0},
+  {StorageKind::Float,     true,   true,    true,      ValueShown::Float,     64},
+  {StorageKind::Boolean,   true,   true,    false,     ValueShown::Boolean,   1},
+  {StorageKind::DateTime,  true,   false,   true,      ValueShown::DateTime,  64},
+  {StorageKind::Text,      false,  false,   false,     ValueShown::AsStored,  0},
 };
 // clang-format on
 

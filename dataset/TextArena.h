@@ -42,7 +42,7 @@ class TextArena {
     if (length == 0) return end;
     const uint64_t block = end >> kSlotShift;
     if (block >= blocks_.size()) return end;  // at a slot start, block not made yet
-    if ((end & kSlotMask) + length <= blocks_[block].capacity) return end;
+    if (length <= BytesLeft(blocks_[block], end)) return end;
     return (block + 1) << kSlotShift;
   }
 
@@ -85,9 +85,7 @@ class TextArena {
     const uint64_t block = end >> kSlotShift;
     if (block >= blocks_.size()) return {};
     const Block& last = blocks_[block];
-    // Within the block's capacity, so the rest fits a size_t anywhere.
-    return {last.bytes.get() + (end & kSlotMask),
-            static_cast<size_t>(last.capacity - (end & kSlotMask))};
+    return {last.bytes.get() + (end & kSlotMask), BytesLeft(last, end)};
   }
 
   // Gives back the unused part of the last block, `end` being the position
@@ -106,6 +104,13 @@ class TextArena {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
   };
+
+  // Whether a text fits this block: the one rule of where texts start,
+  // for writer and reader alike. Within the block's capacity, so the rest
+  // fits a size_t anywhere.
+  static size_t BytesLeft(const Block& block, uint64_t end) {
+    return static_cast<size_t>(block.capacity - (end & kSlotMask));
+  }
 
   std::vector<Block> blocks_;  // block i at position i << kSlotShift
   std::vector<LargeValue> large_values_;

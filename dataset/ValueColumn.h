@@ -17,6 +17,22 @@
 #include "dataset/StorageKind.h"
 #include "dataset/TextArena.h"
 
+// What one row of a value column holds, in one answer (ValueColumn::CellAt):
+// null, a value of the column's kind, the kept text of a value its column
+// could not read (AppendUnreadable), or a text column's value marked binary
+// (MarkLastBinary).
+struct StoredCell {
+  enum class Holds { Null, Value, KeptText, Binary };
+  Holds holds = Holds::Null;
+  // A value: `whole` of an Integer (a Boolean's 0 or 1), `number` of a
+  // Float or DateTime, `text` of a Text; a kept text or a binary value's
+  // bytes: `text`. The text is valid until the column is cleared or
+  // destroyed.
+  int64_t whole = 0;
+  double number = 0;
+  std::string_view text;
+};
+
 class ValueColumn {
  public:
   explicit ValueColumn(StorageKind kind);
@@ -47,10 +63,14 @@ class ValueColumn {
   // A value of a column of any kind but Text whose text its reading cannot
   // read: the row is not null, its number reads 0 (false, day 0), and it
   // keeps `bytes` (not empty), as the engine gave them, for UnreadableAt.
-  // The bytes go into the column's text store as a text column's do; a
-  // chunk without such rows holds nothing for them, and a chunk that starts
-  // with one holds no number cells until a number comes.
+  // The bytes go into the column's text store as a text column's do, and
+  // the row takes no number cell: a chunk of such rows and numbers costs
+  // about what their texts would in a text column (Layout in the .cpp).
   void AppendUnreadable(std::string_view bytes);
+
+  // Everything `row` holds, in one answer; null for a row outside the
+  // column.
+  StoredCell CellAt(size_t row) const;
 
   bool IsNull(size_t row) const;
   int64_t IntegerAt(size_t row) const;
@@ -76,6 +96,7 @@ class ValueColumn {
  private:
   struct Impl;
   struct Chunk;
+  struct KeptRows;
   class RefillOnExit;
 
   // Where the next row of the current chunk goes. `room` counts the rows

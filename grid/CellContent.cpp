@@ -14,23 +14,22 @@ CellContent DataContent(const GridColumn& column, int64_t record, int64_t record
   CellContent cell;
   if (record < 0 || record >= record_count) return cell;
   const TField& field = *column.field;
+  // The store's one answer for the cell, formatted once.
+  const StoredCell stored = field.CellAt(record);
+  cell.text = field.DisplayTextOf(stored);
   // The text of a value that could not be read starts at the left edge, as
   // text does, and takes the place of a check box, so that it does not pass
   // for a value of its kind.
-  cell.alignment = field.IsUnreadableAt(record) ? taLeftJustify : column.alignment;
-  cell.text = field.DisplayTextAt(record);
-  if (ShowsCheckBox(column, record)) {
+  const bool kept = stored.holds == StoredCell::Holds::KeptText;
+  cell.alignment = kept ? taLeftJustify : column.alignment;
+  if (column.style == CellStyle::CheckBox && !kept) {
     cell.kind = CellContent::Kind::CheckBox;
-    if (field.IsNullAt(record))
+    if (stored.holds == StoredCell::Holds::Null)
       cell.check = CheckState::Mixed;
     else
-      cell.check = field.AsBooleanAt(record) ? CheckState::Ticked : CheckState::Cleared;
+      cell.check = field.BooleanOf(stored) ? CheckState::Ticked : CheckState::Cleared;
   } else {
     cell.kind = CellContent::Kind::Text;
   }
   return cell;
-}
-
-bool ShowsCheckBox(const GridColumn& column, int64_t record) {
-  return column.style == CellStyle::CheckBox && !column.field->IsUnreadableAt(record);
 }

@@ -26,7 +26,7 @@ CellContent TitleContent(const GridColumn& column);
 // The data cell of `column` for the record at 0-based `record`; a record
 // outside 0..record_count-1 (the blank row of an empty set) is blank. A
 // value its column could not read is a text cell, left-justified, also in
-// a column of check boxes.
+// a column of check boxes. The one answer for a cell: the painter, the
+// in-place editor and the accessible cell all take what they show of it
+// from here.
 CellContent DataContent(const GridColumn& column, int64_t record, int64_t record_count);
-// Whether that cell shows a check box.
-bool ShowsCheckBox(const GridColumn& column, int64_t record);

@@ -135,14 +135,16 @@ CellContent GridController::TitleCell(int column) const {
 }
 
 CellContent GridController::DataCell(int row, int column) const {
+  return RecordCell(RecordAtRow(row), column);
+}
+
+CellContent GridController::RecordCell(int64_t record, int column) const {
   if (!Showing() || column < 0 || column >= columns_.Count()) return {};
-  return DataContent(columns_.At(column), RecordAtRow(row), RecordCount());
+  return DataContent(columns_.At(column), record, RecordCount());
 }
 
 std::string GridController::CellText(int64_t record, int column) const {
-  if (!Showing() || column < 0 || column >= columns_.Count()) return {};
-  if (record < 0 || record >= RecordCount()) return {};
-  return columns_.At(column).field->DisplayTextAt(record);
+  return RecordCell(record, column).text;
 }
 
 bool GridController::IndicatorMarked(int row) const {
@@ -215,7 +217,7 @@ KeyResult GridController::HandleKey(GridKey key, KeyModifiers modifiers) {
       SetColumn(columns_.Count() - 1);
       break;
     case GridCommand::OpenEditor:
-      if (CanOpenEditor()) OpenEditor(EditorSelection::Caret);
+      OpenEditor(EditorSelection::Caret);
       break;
     case GridCommand::Ignore:
     case GridCommand::PassOn:
@@ -296,7 +298,7 @@ void GridController::ClickCell(int row, int column) {
   const bool blank_row = RecordCount() == 0 && row == 0;
   if (record < 0 && !blank_row) return;  // below the last row
   if (row == CurrentRow() && column == current_column_) {
-    if (!editor_.IsOpen() && CanOpenEditor()) OpenEditor(EditorSelection::AllText);
+    if (!editor_.IsOpen()) OpenEditor(EditorSelection::AllText);
     return;
   }
   CloseEditor();
@@ -434,21 +436,17 @@ void GridController::HorizontalScrollTo(int64_t offset) {
 
 // [SECTION] Editor
 
-bool GridController::CanOpenEditor() const {
-  return Showing() && InPlaceEditor::OpensOn(columns_.At(current_column_), CurrentRecord());
-}
-
 TAlignment GridController::EditorAlignment() const {
-  if (!editor_.IsOpen() || !editor_.TextFits()) return taLeftJustify;
-  // Where its cell shows it (DataContent).
-  const GridColumn& column = columns_.At(current_column_);
-  if (column.field->IsUnreadableAt(CurrentRecord())) return taLeftJustify;
-  return column.alignment;
+  return editor_.IsOpen() ? editor_.Alignment() : taLeftJustify;
 }
 
 void GridController::OpenEditor(EditorSelection selection) {
-  editor_.Open(CellText(CurrentRecord(), current_column_), selection,
-               columns_.At(current_column_).width, measurer_);
+  if (!Showing()) return;
+  // The editor shows the cell as the grid does: its one answer.
+  const CellContent cell = RecordCell(CurrentRecord(), current_column_);
+  const GridColumn& column = columns_.At(current_column_);
+  if (!InPlaceEditor::OpensOn(column, cell)) return;
+  editor_.Open(cell, selection, column.width, measurer_);
   news_.Tell(&GridClient::EditorChanged);
 }
 

@@ -98,6 +98,8 @@ class GridController {
   // [Content]
   CellContent TitleCell(int column) const;
   CellContent DataCell(int row, int column) const;
+  // The cell of a record, by its 0-based index (blank when there is none).
+  CellContent RecordCell(int64_t record, int column) const;
   // The display text of a record's cell ("" when there is none).
   std::string CellText(int64_t record, int column) const;
   bool IndicatorMarked(int row) const;
@@ -151,7 +153,7 @@ class GridController {
   void CloseEditor();
 
  private:
-  bool CanOpenEditor() const;
+  // Opens the editor on the current cell when it opens there.
   void OpenEditor(EditorSelection selection);
   KeyResult HandleKey(GridKey key, KeyModifiers modifiers);
   KeyResult EditorKeyPress(GridKey key, KeyModifiers modifiers);

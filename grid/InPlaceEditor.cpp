@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "grid/CellContent.h"
 #include "grid/TextPlacement.h"
 
-bool InPlaceEditor::OpensOn(const GridColumn& column, int64_t record) {
+bool InPlaceEditor::OpensOn(const GridColumn& column, const CellContent& cell) {
   // A check box has no text to show, nor the blank row of a set without
   // records; a read-only column opens nothing. The text that takes a check
   // box's place opens as any text does.
-  return !column.read_only && record >= 0 && !ShowsCheckBox(column, record);
+  return !column.read_only && cell.kind == CellContent::Kind::Text;
 }
 
 EditorKeyAction InPlaceEditor::ActionOf(GridKey key, KeyModifiers modifiers) {
@@ -46,11 +45,12 @@ EditorKeyAction InPlaceEditor::ActionOf(GridKey key, KeyModifiers modifiers) {
   return EditorKeyAction::Refuse;
 }
 
-void InPlaceEditor::Open(std::string text, EditorSelection selection, int cell_width,
+void InPlaceEditor::Open(const CellContent& cell, EditorSelection selection, int cell_width,
                          const TextMeasurer* measurer) {
   open_ = true;
   select_all_ = selection == EditorSelection::AllText;
-  text_ = std::move(text);
+  text_ = cell.text;
+  alignment_ = cell.alignment;
   fits_ = measurer == nullptr || ::TextFits(measurer->TextWidth(text_), cell_width);
 }
 
@@ -59,6 +59,7 @@ bool InPlaceEditor::Close() {
   open_ = false;
   select_all_ = false;
   fits_ = true;
+  alignment_ = taLeftJustify;
   text_.clear();
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "grid/CellContent.h"
 #include "grid/GridColumn.h"
 #include "grid/GridInput.h"
 #include "grid/TextMeasurer.h"
@@ -27,9 +28,8 @@ enum class EditorKeyAction {
 
 class InPlaceEditor {
  public:
-  // Whether the editor opens on a cell of `column` in `record` (-1 for the
-  // blank row of a set without records).
-  static bool OpensOn(const GridColumn& column, int64_t record);
+  // Whether the editor opens on `cell` (DataContent), of `column`.
+  static bool OpensOn(const GridColumn& column, const CellContent& cell);
   static EditorKeyAction ActionOf(GridKey key, KeyModifiers modifiers);
 
   bool IsOpen() const { return open_; }
@@ -38,10 +38,12 @@ class InPlaceEditor {
   // Whether the text fits its cell as the cell shows it (see
   // GridController::EditorTextFits).
   bool TextFits() const { return fits_; }
+  // Where the text stands: as in its cell while it fits, else from the left.
+  TAlignment Alignment() const { return fits_ ? alignment_ : taLeftJustify; }
 
-  // Opens on `text`, of a cell `cell_width` wide, measured by `measurer`
+  // Opens on the text of `cell`, `cell_width` wide, measured by `measurer`
   // (null, without a drawing surface: taken as fitting).
-  void Open(std::string text, EditorSelection selection, int cell_width,
+  void Open(const CellContent& cell, EditorSelection selection, int cell_width,
             const TextMeasurer* measurer);
   // Closes; false when it was not open.
   bool Close();
@@ -50,5 +52,6 @@ class InPlaceEditor {
   bool open_ = false;
   bool select_all_ = false;
   bool fits_ = true;
+  TAlignment alignment_ = taLeftJustify;
   std::string text_;
 };

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -393,6 +395,110 @@ TEST(ValueColumnTest, UnreadableValuesCostWhatTextCosts) {
     codes.ShrinkToFit();
     texts.ShrinkToFit();
     EXPECT_LE(codes.MemoryBytes(), texts.MemoryBytes() * 101 / 100) << static_cast<int>(kind);
+  }
+}
+
+// A column whose every third value cannot be read costs at most what the
+// same values cost as texts: the kept rows take no number cell, and a
+// full chunk's cells and ends are cut to its rows. Each cell of every
+// kind comes back as stored, through CellAt as through the single reads,
+// in every chunk, cut ones included, and appending goes on after a cut.
+TEST(ValueColumnTest, MixedChunksCostWhatTheirTextsCost) {
+  const size_t rows = 6 * 4096;  // the last chunk full too, so cut
+  const auto kept = [](size_t row) { return row % 3 == 0; };
+  const auto code = [](size_t row) { return "US_IN" + std::to_string(row % 97); };
+  for (StorageKind kind : {StorageKind::Integer, StorageKind::Float, StorageKind::DateTime}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    ValueColumn mixed(kind), texts(StorageKind::Text);
+    for (size_t row = 0; row < rows; ++row) {
+      if (kept(row)) {
+        mixed.AppendUnreadable(code(row));
+        texts.AppendText(code(row));
+      } else if (row % 11 == 5) {
+        mixed.AppendNull();
+        texts.AppendNull();
+      } else if (kind == StorageKind::Integer) {
+        mixed.AppendInteger(static_cast<int64_t>(row) * 1000003);  // 4-byte cells at most
+        texts.AppendText(std::to_string(static_cast<int64_t>(row) * 1000003));
+      } else {
+        const double value = static_cast<double>(row) + 0.5;  // "12345.5", 8-byte cells
+        kind == StorageKind::Float ? mixed.AppendFloat(value) : mixed.AppendDateTime(value);
+        texts.AppendText(std::to_string(row) + ".5");
+      }
+      if (row == 4 * 4096) mixed.ShrinkToFit();  // the last chunk full: cut, appending goes on
+    }
+    mixed.ShrinkToFit();
+    texts.ShrinkToFit();
+    EXPECT_LE(mixed.MemoryBytes(), texts.MemoryBytes() * 105 / 100);
+    for (size_t row = 0; row < rows; ++row) {
+      const StoredCell cell = mixed.CellAt(row);
+      if (kept(row)) {
+        ASSERT_EQ(cell.holds, StoredCell::Holds::KeptText) << row;
+        ASSERT_EQ(cell.text, code(row)) << row;
+        ASSERT_EQ(mixed.UnreadableAt(row), code(row)) << row;
+      } else if (row % 11 == 5) {
+        ASSERT_EQ(cell.holds, StoredCell::Holds::Null) << row;
+        ASSERT_TRUE(mixed.IsNull(row)) << row;
+      } else {
+        ASSERT_EQ(cell.holds, StoredCell::Holds::Value) << row;
+        ASSERT_EQ(mixed.UnreadableAt(row), std::nullopt) << row;
+        if (kind == StorageKind::Integer) {
+          ASSERT_EQ(cell.whole, static_cast<int64_t>(row) * 1000003) << row;
+          ASSERT_EQ(mixed.IntegerAt(row), cell.whole) << row;
+        } else {
+          ASSERT_EQ(cell.number, static_cast<double>(row) + 0.5) << row;
+          ASSERT_EQ(kind == StorageKind::Float ? mixed.FloatAt(row) : mixed.DateTimeAt(row),
+                    cell.number)
+              << row;
+        }
+      }
+    }
+    EXPECT_EQ(mixed.CellAt(rows).holds, StoredCell::Holds::Null);
+  }
+}
+
+// A yes/no chunk whose first rows cannot be read makes its bits at the first
+// yes, no or null that follows, all cleared: a "no" after them reads no,
+// also where the allocator hands back memory that held set bits.
+TEST(ValueColumnTest, YesNoChunkThatStartsWithKeptTextsReadsEachValue) {
+  for (size_t first : {size_t{0}, size_t{4096}}) {
+    SCOPED_TRACE(first);
+    // Freed blocks of a chunk's bits' size, every bit set, for the next
+    // allocations to reuse.
+    std::vector<std::unique_ptr<unsigned char[]>> dirty;
+    for (int i = 0; i < 8; ++i) {
+      dirty.push_back(std::make_unique_for_overwrite<unsigned char[]>(4096 / 8));
+      std::memset(dirty.back().get(), 0xFF, 4096 / 8);
+    }
+    ValueColumn column(StorageKind::Boolean);
+    for (size_t row = 0; row < first; ++row) column.AppendBoolean(true);
+    dirty.clear();
+    const std::vector<std::optional<bool>> values = {false, true, std::nullopt, false, false};
+    for (size_t row = 0; row < 3; ++row) column.AppendUnreadable("maybe");
+    for (const std::optional<bool>& value : values)
+      value ? column.AppendBoolean(*value) : column.AppendNull();
+    column.AppendUnreadable("yes and no");
+    column.AppendBoolean(false);
+    ASSERT_EQ(column.Size(), first + 3 + values.size() + 2);
+    for (size_t row = 0; row < first; ++row) ASSERT_TRUE(column.BooleanAt(row)) << row;
+    for (size_t row = first; row < first + 3; ++row) {
+      EXPECT_EQ(column.UnreadableAt(row), "maybe") << row;
+      EXPECT_EQ(column.CellAt(row).holds, StoredCell::Holds::KeptText) << row;
+      EXPECT_FALSE(column.BooleanAt(row)) << row;
+    }
+    for (size_t k = 0; k < values.size(); ++k) {
+      const size_t row = first + 3 + k;
+      const StoredCell cell = column.CellAt(row);
+      EXPECT_EQ(column.IsNull(row), !values[k]) << row;
+      EXPECT_EQ(column.UnreadableAt(row), std::nullopt) << row;
+      EXPECT_EQ(column.BooleanAt(row), values[k].value_or(false)) << row;
+      EXPECT_EQ(cell.holds, values[k] ? StoredCell::Holds::Value : StoredCell::Holds::Null) << row;
+      EXPECT_EQ(cell.whole, values[k].value_or(false) ? 1 : 0) << row;
+    }
+    const size_t last = column.Size() - 1;
+    EXPECT_EQ(column.UnreadableAt(last - 1), "yes and no");
+    EXPECT_EQ(column.CellAt(last).holds, StoredCell::Holds::Value);
+    EXPECT_FALSE(column.BooleanAt(last));
   }
 }
 

@@ -86,8 +86,10 @@ GridWidgetParts* LiveGrid(const CellState& state) {
   return grid;
 }
 
-bool ShowsCheckBox(const GridController& grid, const CellState& state) {
-  return !IsHeader(state) && ShowsCheckBox(grid.Columns().At(state.column), state.record);
+// What the grid shows in a data cell: its one answer, which the painter
+// and the editor take too.
+CellContent DataCellOf(const GridController& grid, const CellState& state) {
+  return grid.RecordCell(state.record, state.column);
 }
 
 // The cell's rectangle in the cell area's window.
@@ -127,11 +129,14 @@ const gchar* GetName(AtkObject* object) {
   CellState& state = StateOf(object);
   state.name = GuardedAnswer(LiveGrid(state), std::string(), [&](GridWidgetParts& grid) {
     const GridController& logic = grid.Logic();
+    if (IsHeader(state)) {
+      const std::string& title = logic.Columns().At(state.column).title;
+      return DrawableText(title, title.size());
+    }
     // A check box shows no text, so it has no name.
-    if (ShowsCheckBox(logic, state)) return std::string();
-    const std::string text = IsHeader(state) ? logic.Columns().At(state.column).title
-                                             : logic.CellText(state.record, state.column);
-    return DrawableText(text, text.size());
+    const CellContent cell = DataCellOf(logic, state);
+    if (cell.kind == CellContent::Kind::CheckBox) return std::string();
+    return DrawableText(cell.text, cell.text.size());
   });
   return state.name.c_str();
 }
@@ -166,13 +171,11 @@ AtkStateSet* RefStateSet(AtkObject* object) {
       atk_state_set_add_state(states, ATK_STATE_SELECTED);
       if (logic.Focused()) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
     }
-    if (ShowsCheckBox(logic, state)) {
+    if (const CellContent cell = DataCellOf(logic, state);
+        cell.kind == CellContent::Kind::CheckBox) {
       atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
-      const CellContent content =
-          DataContent(logic.Columns().At(state.column), state.record, logic.RecordCount());
-      if (content.check == CheckState::Ticked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
-      if (content.check == CheckState::Mixed)
-        atk_state_set_add_state(states, ATK_STATE_INDETERMINATE);
+      if (cell.check == CheckState::Ticked) atk_state_set_add_state(states, ATK_STATE_CHECKED);
+      if (cell.check == CheckState::Mixed) atk_state_set_add_state(states, ATK_STATE_INDETERMINATE);
     }
     return true;
   });
@@ -328,8 +331,9 @@ AtkObject* GridCellAccessibleNew(AtkObject* table, CellHost& host, int64_t recor
   // The kind stays for the cell's life: the table drops its cells whenever
   // the columns change.
   GridWidgetParts* grid = record == kHeaderRecord ? nullptr : host.TableGrid();
-  const bool check_box = grid != nullptr && column >= 0 && column < host.TableColumns() &&
-                         ShowsCheckBox(grid->Logic().Columns().At(column), record);
+  const bool check_box =
+      grid != nullptr && column >= 0 && column < host.TableColumns() &&
+      grid->Logic().RecordCell(record, column).kind == CellContent::Kind::CheckBox;
   auto* cell = ATK_OBJECT(g_object_new(
       check_box ? pv_grid_check_cell_accessible_get_type() : pv_grid_cell_accessible_get_type(),
       nullptr));
