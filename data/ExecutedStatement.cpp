@@ -1,9 +1,9 @@
 #include "data/ExecutedStatement.h"
 
-#include <cstring>
-
+#include "core/Exceptions.h"
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
+#include "data/ReadingText.h"
 #include "data/RowWidth.h"
 #include "data/SqliteErrors.h"
 #include "data/TypeDerivation.h"
@@ -22,15 +22,15 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   std::vector<ColumnInfo> columns(count);
   std::vector<std::string> names(count);
   for (int i = 0; i < count; ++i) {
-    const char* name = api.column_name(stmt, i);
-    names[i] = name != nullptr ? name : "";
+    if (const char* name = api.column_name(stmt, i))
+      names[i].assign(name, reading::CountText(name));
   }
   std::vector<std::string> labels = MakeColumnLabels(names);
   for (int i = 0; i < count; ++i) {
     const char* declared = api.column_decltype(stmt, i);
     ColumnInfo& column = columns[i];
     column = ColumnOfDeclaredType(
-        declared != nullptr ? std::string_view(declared)
+        declared != nullptr ? std::string_view(declared, reading::CountText(declared))
                             : StorageClassTypeName(has_row ? api.column_type(stmt, i) : 0));
     column.engine_name = std::move(names[i]);
     column.label = std::move(labels[i]);
@@ -38,40 +38,61 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// Whether a text column may hold binary values that its text cannot show:
-// one declared without a type, or with a type that no rule of the kind
-// table names (POINT, GEOMETRY, IMAGE), where applications store geometries
-// and pictures. Columns whose type a rule names a string (CHAR..., VARCHAR)
-// are left out: asking for the length costs a call per cell, about a
-// quarter of the open of a column of short texts.
-bool MayHoldBinary(const ColumnInfo& column, const char* declared) {
-  if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
+// Whether a column's values are checked for a zero byte, which makes them
+// binary values that its text cannot show: a text column declared with a
+// type that no rule of the kind table names (POINT, GEOMETRY, IMAGE), where
+// applications store geometries and pictures, and a column declared with no
+// type, whatever kind its first value gave it (a table of map data whose
+// first row holds a number). Columns whose type a rule names a string (CHAR...,
+// VARCHAR), or a number, are left out: asking for the length costs a call
+// per cell, about a quarter of the open of a column of short texts. A value
+// whose text is empty is looked at in every column (ReadRows).
+bool ChecksZeroBytes(const ColumnInfo& column, const char* declared) {
   if (declared == nullptr) return true;
-  return KindNamedByRule(TypeNameBeforeParen(declared)) != stString;
+  if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
+  const std::string_view type(declared, reading::CountText(declared));
+  return KindNamedByRule(TypeNameBeforeParen(type)) != stString;
 }
 
-// The hot loop: one sqlite3_column_text per cell, in order. A column that
-// may hold binary values also asks for the value's length
-// (sqlite3_column_bytes, after the text, as the engine wants it): a text
-// that ends before it holds a zero byte. The storage class cannot tell a
-// BLOB from a text then (the text conversion has changed it), and asking
-// before costs every cell another call, so any value with a zero byte
+// A cell the hot loop does not read straight away: a NULL, an empty text, or
+// any value of a column checked for zero bytes. The engine hands over no
+// text for a value only when it could not make one, which is running out of
+// memory, not a NULL; it is asked for the storage class only then. A text
+// that ends before the value's bytes do (sqlite3_column_bytes, asked after
+// the text, as the engine wants it) holds a zero byte: a binary value, also
+// where its text is empty. The storage class cannot tell a BLOB from a text
+// then (the text conversion has changed it), so any value with a zero byte
 // counts as binary; a TEXT value holds one only where an application wrote
 // bytes as text.
+[[gnu::noinline]] void ReadLookedAtCell(const SqliteApi& api, sqlite3_stmt* stmt, int column,
+                                        const char* text, const ValueReader& reader,
+                                        ValueColumn& values) {
+  if (text == nullptr) {
+    if (api.column_type(stmt, column) != SQLITE_NULL) throw EOutOfMemory();
+    return values.AppendNull();
+  }
+  const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
+  if (bytes > reading::CountText(text)) return reader.AppendBinary(values, {text, bytes});
+  reader.Append(values, text);
+}
+
+// The hot loop: one sqlite3_column_text per cell, in order, and a look at
+// its first byte; only a NULL, an empty text and the values of a column
+// checked for zero bytes take ReadLookedAtCell.
 void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   const SqliteApi& api = result.statement.Api();
   sqlite3_stmt* stmt = result.statement.Handle();
   const size_t count = result.columns.size();
 
   std::vector<ValueReader> readers;
-  std::vector<char> may_hold_binary(count);
+  std::vector<char> checks_zero_bytes(count);
   readers.reserve(count);
   result.values.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const ColumnInfo& column = result.columns[i];
     readers.emplace_back(column.read_kind, FieldSizeOf(column.read_kind, column.size));
     result.values.emplace_back(StorageKindOf(column.read_kind)).SetBudget(budget);
-    may_hold_binary[i] = MayHoldBinary(column, api.column_decltype(stmt, static_cast<int>(i)));
+    checks_zero_bytes[i] = ChecksZeroBytes(column, api.column_decltype(stmt, static_cast<int>(i)));
   }
 
   // Each text is read as soon as it is fetched, while the engine's copy is
@@ -80,14 +101,10 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
     for (size_t i = 0; i < count; ++i) {
       const int column = static_cast<int>(i);
       const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, column));
-      if (may_hold_binary[i] && text != nullptr) {
-        const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
-        if (std::strlen(text) != bytes) {
-          readers[i].AppendBinary(result.values[i], {text, bytes});
-          continue;
-        }
-      }
-      readers[i].Append(result.values[i], text);
+      if (text == nullptr || text[0] == '\0' || checks_zero_bytes[i])
+        ReadLookedAtCell(api, stmt, column, text, readers[i], result.values[i]);
+      else
+        readers[i].Append(result.values[i], text);
     }
     rc = result.statement.Step();
     if (!IsStepSuccess(rc)) throw SqliteError(rc);

@@ -12,7 +12,7 @@ using reading::ZeroEndedText;
 namespace {
 
 std::string_view Counted(const char* text) {
-  return {text, std::strlen(text)};
+  return {text, reading::CountText(text)};
 }
 
 }  // namespace
@@ -180,6 +180,11 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
 }
 
 void ValueReader::AppendBinary(ValueColumn& column, std::string_view bytes) const {
-  column.AppendText(bytes.substr(0, Utf8CutLength(bytes, field_size_)));
+  if (column.Kind() != StorageKind::Text)
+    column.AppendUnreadable(bytes);  // kept whole, as any value its kind cannot read
+  else if (field_size_ > 0)
+    column.AppendText(bytes.substr(0, Utf8CutLength(bytes, field_size_)));
+  else
+    column.AppendText(bytes);  // memos and byte values are not cut
   column.MarkLastBinary();
 }

@@ -45,10 +45,11 @@ class ValueReader {
   // "YYYY-MM-DD") are read straight from the text without counting it first.
   void Append(ValueColumn& column, const char* text) const { readers_.cell(*this, column, text); }
 
-  // A value of a text column (stString) whose `bytes` (all of them, as the
-  // engine counts them) hold a zero byte, as a BLOB's may, where its text
-  // would count only up to that byte: kept, cut to the field size, and
-  // marked to be shown by the placeholder of binary values.
+  // A value whose `bytes` (all of them, as the engine counts them, never
+  // empty) hold a zero byte, as a BLOB's may, where its text would count
+  // only up to that byte: kept (a text column's cut to the field size, in
+  // other columns as a value their kind cannot read) and marked to be shown
+  // by the placeholder of binary values.
   void AppendBinary(ValueColumn& column, std::string_view bytes) const;
 
  private:
