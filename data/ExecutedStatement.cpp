@@ -1,6 +1,5 @@
 #include "data/ExecutedStatement.h"
 
-#include "core/Exceptions.h"
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
 #include "data/ReadingText.h"
@@ -46,7 +45,7 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
 // first row holds a number). Columns whose type a rule names a string (CHAR...,
 // VARCHAR), or a number, are left out: asking for the length costs a call
 // per cell, about a quarter of the open of a column of short texts. A value
-// whose text is empty is looked at in every column (ReadRows).
+// whose text is empty is looked at in every column (ValueReader).
 bool ChecksZeroBytes(const ColumnInfo& column, const char* declared) {
   if (declared == nullptr) return true;
   if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
@@ -54,31 +53,15 @@ bool ChecksZeroBytes(const ColumnInfo& column, const char* declared) {
   return KindNamedByRule(TypeNameBeforeParen(type)) != stString;
 }
 
-// A cell the hot loop does not read straight away: a NULL, an empty text, or
-// any value of a column checked for zero bytes. The engine hands over no
-// text for a value only when it could not make one, which is running out of
-// memory, not a NULL; it is asked for the storage class only then. A text
-// that ends before the value's bytes do (sqlite3_column_bytes, asked after
-// the text, as the engine wants it) holds a zero byte: a binary value, also
-// where its text is empty. The storage class cannot tell a BLOB from a text
-// then (the text conversion has changed it), so any value with a zero byte
+// The hot loop: one sqlite3_column_text per cell, in order; the readers
+// ask the engine again only about a NULL and an empty text. A column
+// checked for zero bytes also asks for the value's length
+// (sqlite3_column_bytes, after the text, as the engine wants it): a text
+// that ends before it holds a zero byte. The storage class cannot tell a
+// BLOB from a text then (the text conversion has changed it), and asking
+// before costs every cell another call, so any value with a zero byte
 // counts as binary; a TEXT value holds one only where an application wrote
 // bytes as text.
-[[gnu::noinline]] void ReadLookedAtCell(const SqliteApi& api, sqlite3_stmt* stmt, int column,
-                                        const char* text, const ValueReader& reader,
-                                        ValueColumn& values) {
-  if (text == nullptr) {
-    if (api.column_type(stmt, column) != SQLITE_NULL) throw EOutOfMemory();
-    return values.AppendNull();
-  }
-  const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
-  if (bytes > reading::CountText(text)) return reader.AppendBinary(values, {text, bytes});
-  reader.Append(values, text);
-}
-
-// The hot loop: one sqlite3_column_text per cell, in order, and a look at
-// its first byte; only a NULL, an empty text and the values of a column
-// checked for zero bytes take ReadLookedAtCell.
 void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   const SqliteApi& api = result.statement.Api();
   sqlite3_stmt* stmt = result.statement.Handle();
@@ -91,6 +74,7 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   for (size_t i = 0; i < count; ++i) {
     const ColumnInfo& column = result.columns[i];
     readers.emplace_back(column.read_kind, FieldSizeOf(column.read_kind, column.size));
+    readers.back().ReadsFrom(api, stmt, static_cast<int>(i));
     result.values.emplace_back(StorageKindOf(column.read_kind)).SetBudget(budget);
     checks_zero_bytes[i] = ChecksZeroBytes(column, api.column_decltype(stmt, static_cast<int>(i)));
   }
@@ -101,10 +85,14 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
     for (size_t i = 0; i < count; ++i) {
       const int column = static_cast<int>(i);
       const auto* text = reinterpret_cast<const char*>(api.column_text(stmt, column));
-      if (text == nullptr || text[0] == '\0' || checks_zero_bytes[i])
-        ReadLookedAtCell(api, stmt, column, text, readers[i], result.values[i]);
-      else
-        readers[i].Append(result.values[i], text);
+      if (checks_zero_bytes[i] && text != nullptr) {
+        const auto bytes = static_cast<size_t>(api.column_bytes(stmt, column));
+        if (bytes > reading::CountText(text)) {
+          readers[i].AppendBinary(result.values[i], {text, bytes});
+          continue;
+        }
+      }
+      readers[i].Append(result.values[i], text);
     }
     rc = result.statement.Step();
     if (!IsStepSuccess(rc)) throw SqliteError(rc);
