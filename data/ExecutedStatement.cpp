@@ -37,17 +37,22 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// Whether a column's values are checked for a zero byte, which makes them
-// binary values that its text cannot show: a text column declared with a
-// type that no rule of the kind table names (POINT, GEOMETRY, IMAGE), where
-// applications store geometries and pictures, and a column declared with no
-// type, whatever kind its first value gave it (a table of map data whose
-// first row holds a number). Columns whose type a rule names a string (CHAR...,
-// VARCHAR), or a number, are left out: asking for the length costs a call
-// per cell, about a quarter of the open of a column of short texts. A value
-// whose text is empty is looked at in every column (ValueReader).
+// Whether a column's values are checked for a zero byte after their first,
+// which makes them binary values that their text cannot show: a yes/no
+// column, where "yes" and a zero byte would pass for yes; a text column
+// declared with a type that no rule of the kind table names (POINT,
+// GEOMETRY, IMAGE), where applications store geometries and pictures; and
+// a column declared with no type, whatever kind its first value gave it (a
+// table of map data whose first row holds a number). Asking for the length
+// costs a call per cell, about 190 instructions with the count: a third
+// of the open of a column of short texts, 0.03 of open_vs_floor per column
+// of the benchmark table (bench/README.md). So the other columns are left
+// out: text columns whose type a rule names (CHAR..., VARCHAR), numbers,
+// dates and times. A value whose text is empty is looked at in every column
+// (ValueReader).
 bool ChecksZeroBytes(const ColumnInfo& column, const char* declared) {
   if (declared == nullptr) return true;
+  if (FactsOf(column.read_kind).reading == ValueReading::Boolean) return true;
   if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
   const std::string_view type(declared, reading::CountText(declared));
   return KindNamedByRule(TypeNameBeforeParen(type)) != stString;

@@ -366,6 +366,12 @@ TEST_F(QueryTest, NoStoredValueLooksLikeNull) {
       {"", {"5", "CAST(x'3700' AS TEXT)", "6"}, {"5", "(blob)", "6"}},
       {"", {"2.5", "x'4750000101000000'", "NULL"}, {"2.5", "(blob)", ""}},
       {"", {"'text'", "x'41004200'", "'more'"}, {"text", "(blob)", "more"}},
+      // A zero byte after a readable start: yes/no columns are checked for
+      // one, number columns read up to it.
+      {"BOOLEAN",
+       {"CAST('yes' || x'00' || 'no' AS TEXT)", "CAST('0' || x'00' AS TEXT)", "'no'"},
+       {"(blob)", "(blob)", "False"}},
+      {"INTEGER", {"CAST('12' || x'00' || ' 3' AS TEXT)", "7", "NULL"}, {"12", "7", ""}},
       // A binary value, then ordinary rows of the same column.
       {"POINT", {"x'4750000101000000'", "'plain'", "NULL"}, {"(blob)", "plain", ""}},
   };
