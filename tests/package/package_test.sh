@@ -235,6 +235,9 @@ step_checks() {
       "cannot read as its kind shows as the text stored, from the cell's left edge" \
       "not guessed to be Unix or Julian times" "instead of a check box" \
       "takes its kind from its value in the first row" \
+      "an empty text show as an empty cell, and nothing else does" \
+      "shows as (blob) in every column" "so 12, a zero byte and 3 in an INTEGER column shows 12" \
+      "shows Access violation." "the dynamic loader's reason for each" \
       "laid out from left to right"; do
     grep -qF -- "$text" <<<"$flat" || fail "manual page lacks \"$text\""
   done
