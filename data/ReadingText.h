@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "core/ByteClasses.h"
+#include "core/FaultableCalls.h"
 
 namespace reading {
 
@@ -32,16 +32,10 @@ inline unsigned DecimalDigit(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
 
-// The length of a zero-ended text the engine handed over, counted by the
-// C library. Its declaration promises that it cannot throw, so a call to it
-// would be no place the compiler lets an error leave by, and a processor
-// fault inside it (a faulty engine's text) would end the program instead
-// of becoming an error (toolkit/FaultSignals.h). Called through a pointer
-// the compiler cannot see through, it is a call that may throw.
+// The length of a zero-ended text the engine handed over, counted so that
+// a fault inside the count becomes an error (core/FaultableCalls.h).
 inline size_t CountText(const char* text) {
-  size_t (*count)(const char*) = &std::strlen;
-  asm("" : "+r"(count));
-  return count(text);
+  return FaultableCount(text);
 }
 
 // The two ways a text reaches the readers: counted, or as the engine hands
