@@ -1,9 +1,8 @@
 #include "data/ExecutedStatement.h"
 
-#include <cstring>
-
 #include "data/FieldNaming.h"
 #include "data/FieldSettings.h"
+#include "data/ReadingText.h"
 #include "data/RowWidth.h"
 #include "data/SqliteErrors.h"
 #include "data/TypeDerivation.h"
@@ -22,15 +21,15 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   std::vector<ColumnInfo> columns(count);
   std::vector<std::string> names(count);
   for (int i = 0; i < count; ++i) {
-    const char* name = api.column_name(stmt, i);
-    names[i] = name != nullptr ? name : "";
+    if (const char* name = api.column_name(stmt, i))
+      names[i].assign(name, reading::CountText(name));
   }
   std::vector<std::string> labels = MakeColumnLabels(names);
   for (int i = 0; i < count; ++i) {
     const char* declared = api.column_decltype(stmt, i);
     ColumnInfo& column = columns[i];
     column = ColumnOfDeclaredType(
-        declared != nullptr ? std::string_view(declared)
+        declared != nullptr ? std::string_view(declared, reading::CountText(declared))
                             : StorageClassTypeName(has_row ? api.column_type(stmt, i) : 0));
     column.engine_name = std::move(names[i]);
     column.label = std::move(labels[i]);
@@ -38,20 +37,30 @@ std::vector<ColumnInfo> DescribeColumns(const SqliteApi& api, sqlite3_stmt* stmt
   return columns;
 }
 
-// Whether a text column may hold binary values that its text cannot show:
-// one declared without a type, or with a type that no rule of the kind
-// table names (POINT, GEOMETRY, IMAGE), where applications store geometries
-// and pictures. Columns whose type a rule names a string (CHAR..., VARCHAR)
-// are left out: asking for the length costs a call per cell, about a
-// quarter of the open of a column of short texts.
-bool MayHoldBinary(const ColumnInfo& column, const char* declared) {
-  if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
+// Whether a column's values are checked for a zero byte after their first,
+// which makes them binary values that their text cannot show: a yes/no
+// column, where "yes" and a zero byte would pass for yes; a text column
+// declared with a type that no rule of the kind table names (POINT,
+// GEOMETRY, IMAGE), where applications store geometries and pictures; and
+// a column declared with no type, whatever kind its first value gave it (a
+// table of map data whose first row holds a number). Asking for the length
+// costs a call per cell, about 190 instructions with the count: a third
+// of the open of a column of short texts, 0.03 of open_vs_floor per column
+// of the benchmark table (bench/README.md). So the other columns are left
+// out: text columns whose type a rule names (CHAR..., VARCHAR), numbers,
+// dates and times. A value whose text is empty is looked at in every column
+// (ValueReader).
+bool ChecksZeroBytes(const ColumnInfo& column, const char* declared) {
   if (declared == nullptr) return true;
-  return KindNamedByRule(TypeNameBeforeParen(declared)) != stString;
+  if (FactsOf(column.read_kind).reading == ValueReading::Boolean) return true;
+  if (FactsOf(column.read_kind).reading != ValueReading::String) return false;
+  const std::string_view type(declared, reading::CountText(declared));
+  return KindNamedByRule(TypeNameBeforeParen(type)) != stString;
 }
 
-// The hot loop: one sqlite3_column_text per cell, in order. A column that
-// may hold binary values also asks for the value's length
+// The hot loop: one sqlite3_column_text per cell, in order; the readers
+// ask the engine again only about a NULL and an empty text. A column
+// checked for zero bytes also asks for the value's length
 // (sqlite3_column_bytes, after the text, as the engine wants it): a text
 // that ends before it holds a zero byte. The storage class cannot tell a
 // BLOB from a text then (the text conversion has changed it), and asking
@@ -82,9 +91,10 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
   for (size_t i = 0; i < count; ++i) {
     const ColumnInfo& column = result.columns[i];
     readers.emplace_back(column.read_kind, FieldSizeOf(column.read_kind, column.size));
+    readers.back().ReadsFrom(api, stmt, static_cast<int>(i));
     result.values.emplace_back(StorageKindOf(column.read_kind)).SetBudget(budget);
     const int number = static_cast<int>(i);
-    (MayHoldBinary(column, api.column_decltype(stmt, number)) ? checked : plain)
+    (ChecksZeroBytes(column, api.column_decltype(stmt, number)) ? checked : plain)
         .push_back({&readers[i], &result.values[i], number});
   }
   const auto column_text = api.column_text;
@@ -99,7 +109,7 @@ void ReadRows(ExecutedStatement& result, int rc, MemoryBudget* budget) {
       const auto* text = reinterpret_cast<const char*>(column_text(stmt, read.column));
       if (text != nullptr) {
         const auto bytes = static_cast<size_t>(api.column_bytes(stmt, read.column));
-        if (std::strlen(text) != bytes) {
+        if (bytes > reading::CountText(text)) {
           read.reader->AppendBinary(*read.values, {text, bytes});
           continue;
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/ByteClasses.h"
+#include "core/FaultableCalls.h"
 
 namespace reading {
 
@@ -29,6 +30,12 @@ inline int DigitValue(char c) {
 // The value of a decimal digit; above 9 for any other byte.
 inline unsigned DecimalDigit(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
+
+// The length of a zero-ended text the engine handed over, counted so that
+// a fault inside the count becomes an error (core/FaultableCalls.h).
+inline size_t CountText(const char* text) {
+  return FaultableCount(text);
 }
 
 // The two ways a text reaches the readers: counted, or as the engine hands

@@ -39,8 +39,10 @@ class SqliteLibrary {
   // library is loaded yet: the first of `names` that loads and has every
   // entry point wins, each name handed to the loader unchanged (lazy
   // binding). Throws Exception with the two-line "None of the dynamic
-  // libraries ..." message when none does. Once a library is loaded, `names`
-  // are not looked at again.
+  // libraries ..." message when none does, after writing the loader's
+  // reason for each name (dlerror()) on standard output, under "No client
+  // library could be loaded:" as "  Reason=<its words>" (core/DiagnosticLines.h).
+  // Once a library is loaded, `names` are not looked at again.
   static const SqliteApi& Load(const std::vector<std::string>& names);
 
   // The loaded library's entry points, or nullptr before the first

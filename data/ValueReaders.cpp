@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/Exceptions.h"
 #include "core/Utf8.h"
 
 using reading::ReadPlainDecimal;
@@ -12,7 +13,7 @@ using reading::ZeroEndedText;
 namespace {
 
 std::string_view Counted(const char* text) {
-  return {text, std::strlen(text)};
+  return {text, reading::CountText(text)};
 }
 
 }  // namespace
@@ -26,12 +27,12 @@ struct ValueReader::Cells {
   // only: the readers' fast paths then keep everything in registers.
   [[gnu::noinline]] static void Full(const ValueReader& reader, ValueColumn& column,
                                      const char* text) {
-    if (text[0] == '\0') return column.AppendNull();
+    if (text[0] == '\0') return reader.EmptyText(column, text);
     reader.AppendText(column, Counted(text));
   }
 
   static void Boolean(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+    if (text == nullptr) return reader.NoText(column);
     if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
       return column.AppendBoolean(plain != 0);  // no word of ParseBoolean starts with a digit
     Full(reader, column, text);
@@ -42,7 +43,7 @@ struct ValueReader::Cells {
   }
 
   static void Whole(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+    if (text == nullptr) return reader.NoText(column);
     if (int64_t plain; ReadPlainDigits(ZeroEndedText(text), plain))
       return column.AppendInteger(plain);
     Full(reader, column, text);
@@ -54,7 +55,7 @@ struct ValueReader::Cells {
   }
 
   static void Decimal(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+    if (text == nullptr) return reader.NoText(column);
     if (double plain; ReadPlainDecimal(ZeroEndedText(text), plain))
       return column.AppendFloat(plain);
     Full(reader, column, text);
@@ -71,7 +72,7 @@ struct ValueReader::Cells {
   static TDateTime AsRead(TDateTime value) { return value; }
   template <DateTimePattern pattern, TDateTime (*cut)(TDateTime)>
   static void Stamp(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+    if (text == nullptr) return reader.NoText(column);
     TDateTime read;
     if (bool with_time; ReadPlainIsoStamp(text, read, with_time)) {
       if (with_time) return column.AppendDateTime(cut(read));
@@ -92,9 +93,9 @@ struct ValueReader::Cells {
   // Cut to the field's size; most texts fit it and need no look at their
   // bytes.
   static void String(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+    if (text == nullptr) return reader.NoText(column);
     const std::string_view value = Counted(text);
-    if (value.empty()) return column.AppendNull();
+    if (value.empty()) return reader.EmptyText(column, text);
     const int64_t limit = reader.field_size_;
     if (limit > 0 && static_cast<uint64_t>(limit) >= value.size()) return column.AppendText(value);
     column.AppendText(value.substr(0, Utf8CutLength(value, limit)));
@@ -104,10 +105,10 @@ struct ValueReader::Cells {
   }
 
   // Memos and values of no known kind, stored as they stand.
-  static void Plain(const ValueReader&, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+  static void Plain(const ValueReader& reader, ValueColumn& column, const char* text) {
+    if (text == nullptr) return reader.NoText(column);
     const std::string_view value = Counted(text);
-    if (value.empty()) return column.AppendNull();
+    if (value.empty()) return reader.EmptyText(column, text);
     column.AppendText(value);
   }
   static void PlainText(const ValueReader&, ValueColumn& column, std::string_view value) {
@@ -117,7 +118,7 @@ struct ValueReader::Cells {
   // Byte values: the text as it stands unless it holds something to decode,
   // which only the full reader looks for.
   static void Bytes(const ValueReader& reader, ValueColumn& column, const char* text) {
-    if (text == nullptr) return column.AppendNull();
+    if (text == nullptr) return reader.NoText(column);
     Full(reader, column, text);
   }
   static void BytesText(const ValueReader& reader, ValueColumn& column, std::string_view value) {
@@ -163,7 +164,27 @@ void ValueReader::AppendText(ValueColumn& column, std::string_view value) const 
   readers_.text(*this, column, value);
 }
 
+void ValueReader::NoText(ValueColumn& column) const {
+  if (engine_.api != nullptr &&
+      engine_.api->column_type(engine_.stmt, engine_.column) != SQLITE_NULL)
+    throw EOutOfMemory();
+  column.AppendNull();
+}
+
+void ValueReader::EmptyText(ValueColumn& column, const char* text) const {
+  if (engine_.api != nullptr) {
+    const auto bytes = static_cast<size_t>(engine_.api->column_bytes(engine_.stmt, engine_.column));
+    if (bytes > 0) return AppendBinary(column, {text, bytes});
+  }
+  column.AppendNull();
+}
+
 void ValueReader::AppendBinary(ValueColumn& column, std::string_view bytes) const {
-  column.AppendText(bytes.substr(0, Utf8CutLength(bytes, field_size_)));
+  if (column.Kind() != StorageKind::Text)
+    column.AppendUnreadable(bytes);  // kept whole, as any value its kind cannot read
+  else if (field_size_ > 0)
+    column.AppendText(bytes.substr(0, Utf8CutLength(bytes, field_size_)));
+  else
+    column.AppendText(bytes);  // memos and byte values are not cut
   column.MarkLastBinary();
 }

@@ -16,6 +16,7 @@
 #include "data/ColumnKind.h"
 #include "data/DateTimeReading.h"
 #include "data/FloatReading.h"
+#include "data/SqliteLibrary.h"
 #include "data/WholeNumberReading.h"
 #include "dataset/DateTime.h"
 #include "dataset/ValueColumn.h"
@@ -26,7 +27,12 @@
 // nothing for bad text. The column passed in must hold StorageKindOf(kind).
 //
 // Null: a NULL (text == nullptr) and an empty text give null, and nothing
-// else does (day 0, 1899-12-30, is a date like any other).
+// else does (day 0, 1899-12-30, is a date like any other). A reader that
+// reads a statement's cells (ReadsFrom) asks the engine about those two
+// only, so that the common cells cost no call more: no text for a value
+// whose storage class is not NULL is the engine running out of memory
+// (EOutOfMemory), and an empty text of bytes that are not empty (a zero
+// byte first) is a binary value (AppendBinary).
 //
 // A cell of a whole-number, floating-point, yes/no, date, time or
 // date-time column whose text its reading cannot read (ParseWholeNumber,
@@ -38,6 +44,12 @@ class ValueReader {
 
   TZSQLType Kind() const { return kind_; }
 
+  // The engine cell whose texts Append is handed: column `column` of
+  // `stmt`'s current row.
+  void ReadsFrom(const SqliteApi& api, sqlite3_stmt* stmt, int column) {
+    engine_ = {&api, stmt, column};
+  }
+
   // The engine's text (sqlite3_column_text, nullptr for NULL); it counts up
   // to its first zero byte. The values are those of the readers included
   // above; the
@@ -45,10 +57,11 @@ class ValueReader {
   // "YYYY-MM-DD") are read straight from the text without counting it first.
   void Append(ValueColumn& column, const char* text) const { readers_.cell(*this, column, text); }
 
-  // A value of a text column (stString) whose `bytes` (all of them, as the
-  // engine counts them) hold a zero byte, as a BLOB's may, where its text
-  // would count only up to that byte: kept, cut to the field size, and
-  // marked to be shown by the placeholder of binary values.
+  // A value whose `bytes` (all of them, as the engine counts them, never
+  // empty) hold a zero byte, as a BLOB's may, where its text would count
+  // only up to that byte: kept (a text column's cut to the field size, in
+  // other columns as a value their kind cannot read) and marked to be shown
+  // by the placeholder of binary values.
   void AppendBinary(ValueColumn& column, std::string_view bytes) const;
 
  private:
@@ -64,9 +77,20 @@ class ValueReader {
 
   // The counted text read in full.
   void AppendText(ValueColumn& column, std::string_view value) const;
+  // A cell whose text is missing, or empty: null unless the engine says
+  // otherwise. Out of line, reached by tail calls.
+  [[gnu::noinline]] void NoText(ValueColumn& column) const;
+  [[gnu::noinline]] void EmptyText(ValueColumn& column, const char* text) const;
+
+  struct EngineCell {
+    const SqliteApi* api = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int column = 0;
+  };
 
   TZSQLType kind_;
   int64_t field_size_;
   Readers readers_;
+  EngineCell engine_;
   mutable std::string scratch_;
 };

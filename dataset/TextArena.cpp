@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/FaultableCalls.h"
+
 void TextArena::Put(MemoryBudget* budget, std::string_view bytes, uint64_t& end) {
   const uint64_t start = TextStart(end, bytes.size());
   const uint64_t block = start >> kSlotShift;
@@ -16,7 +18,7 @@ void TextArena::Put(MemoryBudget* budget, std::string_view bytes, uint64_t& end)
     blocks_.push_back(std::move(b));
   }
   if (!bytes.empty())
-    std::memcpy(blocks_[block].bytes.get() + (start & kSlotMask), bytes.data(), bytes.size());
+    FaultableCopy(blocks_[block].bytes.get() + (start & kSlotMask), bytes.data(), bytes.size());
   end = start + bytes.size();
 }
 
@@ -25,7 +27,7 @@ void TextArena::PutLarge(MemoryBudget* budget, std::string_view bytes, uint64_t&
   HeldBytes::ChargeGrowth(budget, large_values_);
   held_.Charge(budget, bytes.size());
   value.bytes = std::make_unique_for_overwrite<char[]>(bytes.size());
-  std::memcpy(value.bytes.get(), bytes.data(), bytes.size());
+  FaultableCopy(value.bytes.get(), bytes.data(), bytes.size());
   value.size = bytes.size();
   const uint64_t index = large_values_.size();
   large_values_.push_back(std::move(value));

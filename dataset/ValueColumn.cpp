@@ -565,14 +565,14 @@ void ValueColumn::AppendUnreadable(std::string_view bytes) {
 }
 
 void ValueColumn::MarkLastBinary() {
-  assert(kind_ == StorageKind::Text && size_ > 0 && "a binary mark for no text");
-  if (kind_ != StorageKind::Text || size_ == 0) return;
+  assert(size_ > 0 && "a binary mark for no row");
+  if (size_ == 0) return;
   const size_t row = size_ - 1;
   impl_->SetBit(budget_, impl_->chunks[row >> kChunkShift].binary, row & kChunkMask);
 }
 
 bool ValueColumn::IsBinaryAt(size_t row) const {
-  if (row >= size_ || kind_ != StorageKind::Text) return false;
+  if (row >= size_) return false;
   return GetBit(impl_->chunks[row >> kChunkShift].binary.get(), row & kChunkMask);
 }
 

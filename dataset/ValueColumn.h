@@ -82,8 +82,9 @@ class ValueColumn {
   // The text kept by AppendUnreadable for `row`; nullopt for every other
   // row. Valid until the column is cleared or destroyed.
   std::optional<std::string_view> UnreadableAt(size_t row) const;
-  // Marks the last row, a text, as a binary value: its bytes are kept, but
-  // it is shown by a placeholder, as its bytes are no text to show.
+  // Marks the last row, a text or a kept text (AppendUnreadable), as a
+  // binary value: its bytes are kept, but it is shown by a placeholder, as
+  // its bytes are no text to show.
   void MarkLastBinary();
   bool IsBinaryAt(size_t row) const;
 

@@ -233,6 +233,45 @@ TEST_F(EngineTraceTest, AFailingDescriptionKeepsNothingAndIsAskedAgain) {
   EXPECT_FALSE(query->Fields()[0]->ReadOnly());
 }
 
+// The engine hands over no text for a value that is not NULL only when it
+// runs out of memory making it: the open fails with the program's
+// out-of-memory error, in the query's read and in the description's, and
+// finalizes what it ran. A NULL handed over as no text stays a NULL.
+TEST_F(EngineTraceTest, NoTextForAValueIsRunningOutOfMemory) {
+  MakeDatabase(path,
+               "CREATE TABLE bauteil(id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20), "
+               "note VARCHAR(20));"
+               "INSERT INTO bauteil VALUES(1, 'a', NULL), (2, 'b', NULL);");
+  const struct {
+    const char* sql;
+    int column;
+    const char* finalized_last;
+  } faults[] = {
+      {kSelect, 0, "finalize SELECT * FROM bauteil"},
+      {kSelect, 1, "finalize SELECT * FROM bauteil"},
+      {kDescribe, 2, "finalize SELECT * FROM bauteil"},  // the declared types
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(std::string(fault.sql) + " column " + std::to_string(fault.column));
+    shim().reset();
+    shim().fail_text(fault.sql, fault.column);
+    std::string class_name;
+    EXPECT_EQ(ErrorOf([&] { query->Open(); }, &class_name), "Out of memory");
+    EXPECT_EQ(class_name, "EOutOfMemory");
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(log.back(), fault.finalized_last);
+    EXPECT_EQ(CountOf(log, std::string("finalize ") + fault.sql), 1);
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(connection->Connected());
+  }
+  shim().reset();
+  shim().fail_text(kSelect, 2);  // every value of the column is NULL
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 2);
+  EXPECT_TRUE(query->FieldByName("note")->IsNull());
+  EXPECT_EQ(query->FieldByName("name")->AsString(), "a");
+}
+
 TEST_F(EngineTraceTest, AnInvalidFieldSizeFailsAfterTheDescriptionWasRead) {
   MakeDatabase(path, "CREATE TABLE bauteil(raw BINARY, id INTEGER);");
   for (int press = 1; press <= 2; ++press) {

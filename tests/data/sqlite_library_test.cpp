@@ -2,10 +2,14 @@
 // process, so every case runs in a freshly started child process.
 #include "data/SqliteLibrary.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "data/ZConnection.h"
@@ -78,6 +82,56 @@ TEST(SqliteLibraryTest, NoLoadableNameGivesTheTwoLineMessageListingEveryName) {
                           "/nonexistent/a.so, /nonexistent/b.so !\n\r") +
                   kSecondLine);
     EXPECT_EQ(SqliteLibrary::Loaded(), nullptr);
+  });
+}
+
+// What `action` writes on standard output.
+template <typename Action>
+std::string StdoutOf(Action action) {
+  std::fflush(stdout);
+  FILE* file = std::tmpfile();
+  const int saved = dup(1);
+  dup2(fileno(file), 1);
+  action();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+// The loader's own words for `name`, asked the same way the driver asks.
+std::string LoaderReasonFor(const std::string& name, const char* symbol = nullptr) {
+  void* handle = dlopen(name.c_str(), RTLD_LAZY);
+  if (handle == nullptr) return dlerror();
+  const bool found = dlsym(handle, symbol) != nullptr;
+  std::string reason = found ? "found" : dlerror();
+  dlclose(handle);
+  return reason;
+}
+
+// The dialog says which names were tried; the diagnostic on standard output
+// gives the loader's reason for each, in the form of the other records.
+TEST(SqliteLibraryTest, EveryLoadersReasonIsADiagnosticLine) {
+  InFreshProcess([] {
+    const std::vector<std::string> names = {"/nonexistent/libsqlite3.so", PV_INCOMPLETE_SHIM};
+    std::string message;
+    const std::string out = StdoutOf([&] { message = LoadError(names); });
+    EXPECT_EQ(message.rfind("None of the dynamic libraries can be found or is not loadable: "
+                            "/nonexistent/libsqlite3.so, " PV_INCOMPLETE_SHIM " !\n\r",
+                            0),
+              0u)
+        << message;
+    EXPECT_EQ(message.find("Reason"), std::string::npos) << message;
+    const std::string missing_file = LoaderReasonFor(names[0]);
+    const std::string missing_entry = LoaderReasonFor(names[1], "sqlite3_column_decltype");
+    EXPECT_NE(missing_file.find("/nonexistent/libsqlite3.so"), std::string::npos);
+    EXPECT_NE(missing_entry.find("sqlite3_column_decltype"), std::string::npos);
+    EXPECT_EQ(out, "No client library could be loaded:\n  Reason=" + missing_file +
+                       "\n  Reason=" + missing_entry + "\n");
   });
 }
 

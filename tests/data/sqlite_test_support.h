@@ -137,6 +137,8 @@ struct Shim {
   void (*fail_open)(int);
   void (*fail_prepare)(const char*, int);
   void (*fail_step)(const char*, long, int);
+  void (*fail_text)(const char*, int);
+  void (*unreadable_text)(const char*, int, int);
 
   static const Shim& Get(const char* path) {
     static const Shim shim = [path] {
@@ -149,6 +151,8 @@ struct Shim {
       *reinterpret_cast<void**>(&s.fail_open) = dlsym(handle, "shim_fail_open");
       *reinterpret_cast<void**>(&s.fail_prepare) = dlsym(handle, "shim_fail_prepare");
       *reinterpret_cast<void**>(&s.fail_step) = dlsym(handle, "shim_fail_step");
+      *reinterpret_cast<void**>(&s.fail_text) = dlsym(handle, "shim_fail_text");
+      *reinterpret_cast<void**>(&s.unreadable_text) = dlsym(handle, "shim_unreadable_text");
       return s;
     }();
     return shim;

@@ -414,6 +414,73 @@ TEST_F(QueryTest, DatesAndTimesShowOnlyDigitsTheStoredTextHolds) {
   }
 }
 
+// Only NULL and an empty text are null, in every column: a value whose
+// text is empty but whose bytes are not (its first byte is zero) is a
+// binary value, shown as one, never as an empty cell or the mixed box. Each
+// case is one column of three rows, so that a binary value's next row is
+// read too.
+TEST_F(QueryTest, NoStoredValueLooksLikeNull) {
+  const struct {
+    const char* declared;
+    const char* values[3];   // SQL literals stored, one row each
+    const char* display[3];  // the field's display texts
+  } cases[] = {
+      // A zero byte first: the text is empty, the bytes are not.
+      {"DATE",
+       {"CAST(x'00' || '2013-05-17' AS TEXT)", "'2013-05-17'", "NULL"},
+       {"(blob)", "17-5-13", ""}},
+      {"DATE", {"x'000102'", "''", "x'00'"}, {"(blob)", "", "(blob)"}},
+      {"DATETIME",
+       {"CAST(x'00' AS TEXT)", "'2013-05-17 14:03:09'", "''"},
+       {"(blob)", "17-5-13 14:03:09", ""}},
+      {"TIME", {"x'00'", "'10:20:30'", "x''"}, {"(blob)", "10:20:30", ""}},
+      {"BOOLEAN", {"CAST(x'00' || '1' AS TEXT)", "'yes'", "x'00'"}, {"(blob)", "True", "(blob)"}},
+      {"INTEGER", {"x'0031'", "12", "NULL"}, {"(blob)", "12", ""}},
+      {"REAL", {"1.5", "x'00'", "2.5"}, {"1.5", "(blob)", "2.5"}},
+      {"VARCHAR(20)", {"x'00'", "'after'", "''"}, {"(blob)", "after", ""}},
+      {"NUMERIC", {"x'00'", "7", "NULL"}, {"(blob)", "7", ""}},
+      // No declared type: looked at whatever kind the first value gives.
+      {"", {"5", "x'00'", "x'4750000101000000'"}, {"5", "(blob)", "(blob)"}},
+      {"", {"5", "CAST(x'3700' AS TEXT)", "6"}, {"5", "(blob)", "6"}},
+      {"", {"2.5", "x'4750000101000000'", "NULL"}, {"2.5", "(blob)", ""}},
+      {"", {"'text'", "x'41004200'", "'more'"}, {"text", "(blob)", "more"}},
+      // A zero byte after a readable start: yes/no columns are checked for
+      // one, number columns read up to it.
+      {"BOOLEAN",
+       {"CAST('yes' || x'00' || 'no' AS TEXT)", "CAST('0' || x'00' AS TEXT)", "'no'"},
+       {"(blob)", "(blob)", "False"}},
+      {"INTEGER", {"CAST('12' || x'00' || ' 3' AS TEXT)", "7", "NULL"}, {"12", "7", ""}},
+      // A binary value, then ordinary rows of the same column.
+      {"POINT", {"x'4750000101000000'", "'plain'", "NULL"}, {"(blob)", "plain", ""}},
+  };
+  std::string columns;
+  std::string rows[3];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    columns += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].declared;
+    for (int row = 0; row < 3; ++row)
+      rows[row] += (i ? ", " : "") + std::string(cases[i].values[row]);
+  }
+  Make("CREATE TABLE bauteil(" + columns + "); INSERT INTO bauteil VALUES(" + rows[0] + "), (" +
+       rows[1] + "), (" + rows[2] + ");");
+  query->Open();
+  ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(cases)));
+  ASSERT_EQ(query->RecordCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const TField& field = *query->Fields()[i];
+      const std::string display = cases[i].display[row];
+      SCOPED_TRACE(std::string(cases[i].declared) + " " + cases[i].values[row]);
+      EXPECT_EQ(field.DisplayText(), display);
+      EXPECT_EQ(field.IsNull(), display.empty());
+      // Shown as it is, never as a number, date or check box of its kind.
+      if (display == "(blob)" && field.DataType() != ftString) {
+        EXPECT_TRUE(field.IsUnreadableAt(row));
+      }
+    }
+    query->Next();
+  }
+}
+
 struct FlagCase {
   const char* field;
   bool required;

@@ -202,4 +202,75 @@ TEST_F(MainWindowTest, ButtonOpensTheQueryAndShutDownClosesQueryBeforeDatabase) 
   EXPECT_EQ(std::string(shim.log()), "finalize SELECT * FROM bauteil\nclose -> 0\n");
 }
 
+// What the engine hands over never ends the program: a text at an address
+// that may not be read (a faulty library), in the result or in the table
+// description read after it, and no text for a value (out of memory) each
+// reach the button's error dialog; OK keeps the window, and the next press
+// with a sound engine opens the query.
+TEST_F(MainWindowTest, AFaultyEngineGivesTheErrorDialogAndOkKeepsTheWindow) {
+  testsupport::TempDir dir;
+  testsupport::MakeDatabase(dir.file("Kivra.sq3"),
+                            "CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), "
+                            "shape POINT, note TEXT);"
+                            "INSERT INTO bauteil VALUES(1, 'Widerstand', x'0001', 'n');");
+  testsupport::WorkingDirectory cwd(dir.path());
+  Form1->ZConnection1->SetLibraryLocation(PV_TRACE_SHIM);
+  const auto& shim = testsupport::Shim::Get(PV_TRACE_SHIM);
+  const char* const describe = "PRAGMA  table_info('bauteil')";
+  const char* const select = "SELECT * FROM bauteil";
+  const int kNone = -1;  // no text at all
+  const struct {
+    const char* sql;
+    int column;
+    int readable;  // bytes that can be read before the fault, or kNone
+    const char* message;
+  } cases[] = {
+      // The description: its column of declared types, read as text checked
+      // for zero bytes, and its column of names; faults in the program's
+      // own code (at the first byte) and in the C library's count.
+      {describe, 2, 0, "Access violation."},
+      {describe, 2, 8, "Access violation."},
+      {describe, 1, 8, "Access violation."},
+      // The result: a whole number, a sized text, a column checked for zero
+      // bytes, a memo.
+      {select, 0, 0, "Access violation."},
+      {select, 0, 8, "Access violation."},
+      {select, 1, 8, "Access violation."},
+      {select, 2, 8, "Access violation."},
+      {select, 3, 8, "Access violation."},
+      {select, 1, kNone, "Out of memory."},
+      {describe, 2, kNone, "Out of memory."},
+  };
+  ShowAndWait();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sql) + " column " + std::to_string(c.column) + " readable " +
+                 std::to_string(c.readable));
+    shim.reset();
+    if (c.readable == kNone)
+      shim.fail_text(c.sql, c.column);
+    else
+      shim.unreadable_text(c.sql, c.column, c.readable);
+    std::string text;
+    guitest::DialogWatcher watcher([&](GtkWidget* dialog) {
+      text = guitest::DialogText(dialog);
+      RealClick(guitest::DialogButton(dialog, GTK_RESPONSE_OK));
+    });
+    guitest::CapturedStdout out;
+    RealClick(Form1->Button1->Handle());
+    EXPECT_TRUE(
+        PumpUntil([&] { return watcher.Handled() && guitest::FindMessageDialog() == nullptr; }));
+    const std::string output = out.Stop();
+    EXPECT_EQ(text.substr(0, text.find('\r')), c.message);
+    const std::string line = std::string("TApplication.HandleException ") + c.message;
+    EXPECT_NE(output.find(line.substr(0, line.size() - 1) + "\n"), std::string::npos) << output;
+    EXPECT_FALSE(Form1->ZReadOnlyQuery1->Active());
+    EXPECT_TRUE(gtk_widget_get_mapped(Form1->Handle()));
+  }
+  shim.reset();
+  RealClick(Form1->Button1->Handle());
+  ASSERT_TRUE(PumpUntil([] { return Form1->ZReadOnlyQuery1->Active(); }));
+  EXPECT_EQ(Form1->ZReadOnlyQuery1->RecordCount(), 1);
+  EXPECT_EQ(Form1->ZReadOnlyQuery1->FieldByName("shape")->DisplayText(), "(blob)");
+}
+
 }  // namespace

@@ -237,6 +237,9 @@ step_checks() {
       "Each of these numbers must be written with exactly those digits" \
       "Blanks before or after the whole value do not count." \
       "takes its kind from its value in the first row" \
+      "an empty text show as an empty cell, and nothing else does" \
+      "shows as (blob) in every column" "so 12, a zero byte and 3 in an INTEGER column shows 12" \
+      "shows Access violation." "the dynamic loader's reason for each" \
       "laid out from left to right"; do
     grep -qF -- "$text" <<<"$flat" || fail "manual page lacks \"$text\""
   done

@@ -12,6 +12,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -46,6 +48,14 @@ static int fail_prepare_code;
 static char* fail_step_sql;
 static long fail_step_number;
 static int fail_step_code;
+
+/* The text of one column of statements of one text: none (as when the
+ * engine runs out of memory making it), or one that runs into memory that
+ * may not be read (as a faulty library might hand over). */
+static char* text_fault_sql;
+static int text_fault_column;
+static const unsigned char* text_fault_value;
+static char* unreadable_page; /* after a readable page of 'x' without a zero byte */
 
 /* Steps taken per statement, for the step fault. */
 #define MAX_TRACKED 64
@@ -144,6 +154,8 @@ EXPORT void shim_reset(void) {
   fail_prepare_sql = NULL;
   free(fail_step_sql);
   fail_step_sql = NULL;
+  free(text_fault_sql);
+  text_fault_sql = NULL;
 }
 
 EXPORT const char* shim_log(void) {
@@ -173,6 +185,34 @@ EXPORT void shim_fail_step(const char* sql, long number, int code) {
   fail_step_sql = copy_or_null(sql);
   fail_step_number = number;
   fail_step_code = code;
+}
+
+static void set_text_fault(const char* sql, int column, const unsigned char* value) {
+  free(text_fault_sql);
+  text_fault_sql = copy_or_null(sql);
+  text_fault_column = column;
+  text_fault_value = value;
+}
+
+/* sqlite3_column_text of column `column` of each statement of text `sql`
+ * returns NULL, whatever the value. */
+EXPORT void shim_fail_text(const char* sql, int column) {
+  set_text_fault(sql, column, NULL);
+}
+
+/* sqlite3_column_text of column `column` of each statement of text `sql`
+ * returns `readable` bytes of 'x' (0: none) that run on into memory that may
+ * not be read. */
+EXPORT void shim_unreadable_text(const char* sql, int column, int readable) {
+  if (unreadable_page == NULL) {
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    char* pages = mmap(NULL, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) abort();
+    memset(pages, 'x', page);
+    if (mprotect(pages + page, page, PROT_NONE) != 0) abort();
+    unreadable_page = pages + page;
+  }
+  set_text_fault(sql, column, (const unsigned char*)(unreadable_page - readable));
 }
 
 /* ---- the engine's entry points ---- */
@@ -245,6 +285,9 @@ EXPORT const char* sqlite3_column_decltype(sqlite3_stmt* stmt, int i) {
 
 EXPORT const unsigned char* sqlite3_column_text(sqlite3_stmt* stmt, int i) {
   enter();
+  if (text_fault_sql != NULL && i == text_fault_column &&
+      strcmp(text_of(stmt), text_fault_sql) == 0)
+    return text_fault_value;
   return real.column_text(stmt, i);
 }
 
