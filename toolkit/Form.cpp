@@ -181,12 +181,13 @@ gboolean TForm::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean TForm::OnDestroyEvent(GtkWidget*, GdkEvent*, gpointer self) {
   // Another client destroyed the window (xdotool windowclose, a window
-  // manager's clean-up): without it the program could not be used or
-  // closed, so it ends as a close does. GTK+ then destroys the widget,
-  // which the controls hear as for any widget destroyed under them.
+  // manager's clean-up): nobody can use or close it any more, so it is
+  // closed as by a close request.
   auto* form = static_cast<TForm*>(self);
   DeliverEvent(form, [form] { form->Close(); });
-  return FALSE;
+  // The widgets stay, as after a close, until shut-down frees them; drawing
+  // on the gone window does nothing meanwhile.
+  return TRUE;
 }
 
 gboolean TForm::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
