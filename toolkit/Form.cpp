@@ -19,6 +19,30 @@
 
 bool RequireDerivedFormResource = false;
 
+namespace {
+
+XErrorHandler gdk_error_handler = nullptr;
+bool window_taken_away = false;
+
+// A window that another client destroys dies under requests already on
+// their way to the server, and GDK ends the program at the first X error
+// it was not told to expect, with status 1, before the loss is even read.
+// An error about a window of ours that is no more (the X server names it,
+// GDK still knows it) tells of such a loss, and every error after it is
+// the loss's fallout (a pixmap never made for it, drawing on that): this
+// program ends on the loss of any of its windows, as a close of the main
+// window or a cancel of the error dialog.
+int IgnoreErrorsOfTakenWindows(Display* display, XErrorEvent* error) {
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+      gdk_xid_table_lookup_for_display(gdk_x11_lookup_xdisplay(display), error->resourceid) !=
+          nullptr)
+    window_taken_away = true;
+  if (window_taken_away) return 0;
+  return gdk_error_handler(display, error);
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
 TForm::~TForm() {
@@ -62,6 +86,9 @@ void TForm::ReadStoredDescription(const TPublishedClass& cls) {
 }
 
 GtkWidget* TForm::CreateWidget() {
+  // Once, after GDK has set its own handler up.
+  if (gdk_error_handler == nullptr)
+    gdk_error_handler = XSetErrorHandler(&IgnoreErrorsOfTakenWindows);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // A layout does not grow with its children: the window may shrink below
   // them, and they are clipped.
@@ -184,6 +211,7 @@ gboolean TForm::OnDestroyEvent(GtkWidget*, GdkEvent*, gpointer self) {
   // manager's clean-up): nobody can use or close it any more, so it is
   // closed as by a close request.
   auto* form = static_cast<TForm*>(self);
+  window_taken_away = true;
   DeliverEvent(form, [form] { form->Close(); });
   // The widgets stay, as after a close, until shut-down frees them; drawing
   // on the gone window does nothing meanwhile.
