@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,25 +241,34 @@ GridArea ReadGridArea(Display* display, const std::string& window) {
   return area;
 }
 
-// The window a window manager put `window` in (its frame), or `window`
-// itself when it stands on the root window.
-::Window FrameOf(Display* display, ::Window window) {
-  for (;;) {
-    ::Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return window;
-    if (children != nullptr) XFree(children);
-    if (parent == root) return window;
-    window = parent;
+// Where the frame a window manager drew around `window` stands: its
+// client area's place less the frame's left and top edge as the window
+// manager gives them (_NET_FRAME_EXTENTS; some frames reach further, with
+// invisible edges to grab). The client area's place when the window stands
+// unframed.
+std::optional<Point> FrameOriginOf(Display* display, const std::string& window) {
+  Point origin = OriginOf(display, window);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, std::stoul(window),
+                         XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+      count != 4) {
+    if (data != nullptr) XFree(data);
+    return std::nullopt;
   }
+  const long* extents = reinterpret_cast<const long*>(data);
+  origin.x -= static_cast<int>(extents[0]);
+  origin.y -= static_cast<int>(extents[2]);
+  XFree(data);
+  return origin;
 }
 
 struct Geometry {
   int x = 0, y = 0;
   unsigned int width = 0, height = 0;
-  bool operator==(const Geometry& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
 };
 std::ostream& operator<<(std::ostream& out, const Geometry& g) {
   return out << g.x << "," << g.y << " " << g.width << "x" << g.height;
@@ -539,20 +549,21 @@ TEST_F(PartsviewTest, WindowStandsAtItsPlaceAndTakesTheKeyboardOnButton1) {
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
   ASSERT_FALSE(window.empty()) << program.Stderr();
-  const ::Window id = std::stoul(window);
-  // A window manager frames the window after it shows.
-  WaitUntil([&] { return GeometryOf(keeper, FrameOf(keeper, id)).x == 250; });
-  const Geometry frame = GeometryOf(keeper, FrameOf(keeper, id));
-  EXPECT_EQ(frame.x, 250) << frame;
-  EXPECT_EQ(frame.y, 250) << frame;
-  const Geometry client = GeometryOf(keeper, id);
+  const Geometry client = GeometryOf(keeper, std::stoul(window));
   EXPECT_EQ(client.width, 739u) << client;
   EXPECT_EQ(client.height, 421u) << client;
   if (window_manager != nullptr) {
-    EXPECT_NE(FrameOf(keeper, id), id) << "not framed";
+    // The window manager frames the window after it shows.
+    std::optional<Point> frame;
+    WaitUntil([&] { return (frame = FrameOriginOf(keeper, window)) && frame->x == 250; });
+    ASSERT_TRUE(frame) << "not framed";
+    EXPECT_EQ(frame->x, 250);
+    EXPECT_EQ(frame->y, 250);
     EXPECT_TRUE(WaitUntil([&] { return HasFocus(keeper, window); })) << "no focus at start";
   } else {
-    EXPECT_EQ(frame, (Geometry{250, 250, 739, 421}));
+    const Point origin = OriginOf(keeper, window);
+    EXPECT_EQ(origin.x, 250);
+    EXPECT_EQ(origin.y, 250);
     // No window manager gives the focus: the keyboard follows the pointer.
     Xdotool("windowfocus --sync " + window);
   }

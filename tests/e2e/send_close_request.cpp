@@ -7,11 +7,30 @@
 //     task bar does), which then asks the window;
 //   send_close_request --destroy <window id>
 //     destroys the window outright (as xdotool windowclose does).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// The X server's time now, as a user's action carries it: a window
+// manager refuses to act on a request without one. Read from the event of
+// a property change on a window of our own.
+Time ServerTime(Display* display) {
+  const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, own, PropertyChangeMask);
+  const Atom atom = XInternAtom(display, "_PARTSVIEW_TEST_TIME", False);
+  XChangeProperty(display, own, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event;
+  XWindowEvent(display, own, PropertyChangeMask, &event);
+  XDestroyWindow(display, own);
+  return event.xproperty.time;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* mode = argc == 3 ? argv[1] : "";
@@ -38,7 +57,7 @@ int main(int argc, char** argv) {
   long mask = NoEventMask;
   if (std::strcmp(mode, "--through-window-manager") == 0) {
     event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[0] = static_cast<long>(ServerTime(display));
     event.xclient.data.l[1] = 2;  // from a pager or task bar: a user's request
     destination = DefaultRootWindow(display);
     mask = SubstructureRedirectMask | SubstructureNotifyMask;
