@@ -6,7 +6,8 @@
 // pause.
 //
 // The suite runs on the bare server and again under a real window manager
-// (PV_WINDOW_MANAGER: "openbox", or any window manager's command line),
+// (PV_WINDOW_MANAGER: "openbox", "metacity", or any window manager's
+// command line),
 // which the suite starts and stops itself; then the window manager places,
 // focuses and closes the windows, and must not complain of the program.
 //
@@ -332,6 +333,9 @@ class WindowManager {
     if (wanted == "openbox") {
       command = std::string(PV_OPENBOX) + " --sm-disable --config-file " + PV_OPENBOX_CONFIG +
                 " --startup 'touch " + (folder_ / "started").string() + "'";
+    } else if (wanted == "metacity") {
+      // Without its sounds, whose library would log the missing sound card.
+      command = std::string("env CANBERRA_DRIVER=null ") + PV_METACITY + " --sm-disable";
     }
     pid_ = fork();
     if (pid_ == 0) {
