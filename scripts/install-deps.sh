@@ -10,13 +10,15 @@ cd "$(dirname "$0")/.."
 [ "${PARTSVIEW_DEPS_INSTALLED:-0}" = 1 ] && exit 0
 # The tools of scripts/test.sh and of the package's tests: the formatting
 # check, building and checking the Debian package, rebuilding it with
-# reprotest, its autopkgtest; the X protocol logger of bench/x_traffic.py.
+# reprotest, its autopkgtest; the X protocol logger of bench/x_traffic.py;
+# and the compositor of the manual check under Wayland
+# (scripts/wayland-check.sh).
 packages=(
   "$@"
   clang-format
   build-essential lintian devscripts desktop-file-utils appstream man-db
   reprotest faketime autopkgtest
-  xtrace
+  xtrace weston xwayland
 )
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

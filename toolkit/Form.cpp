@@ -13,7 +13,35 @@
 #include "toolkit/Resources.h"
 #include "toolkit/StandardClasses.h"
 
+// After the others: Xlib's macros would clash with their names.
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+
 bool RequireDerivedFormResource = false;
+
+namespace {
+
+XErrorHandler gdk_error_handler = nullptr;
+bool window_taken_away = false;
+
+// A window that another client destroys dies under requests already on
+// their way to the server, and GDK ends the program at the first X error
+// it was not told to expect, with status 1, before the loss is even read.
+// An error about a window of ours that is no more (the X server names it,
+// GDK still knows it) tells of such a loss, and every error after it is
+// the loss's fallout (a pixmap never made for it, drawing on that): this
+// program ends on the loss of any of its windows, as a close of the main
+// window or a cancel of the error dialog.
+int IgnoreErrorsOfTakenWindows(Display* display, XErrorEvent* error) {
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+      gdk_xid_table_lookup_for_display(gdk_x11_lookup_xdisplay(display), error->resourceid) !=
+          nullptr)
+    window_taken_away = true;
+  if (window_taken_away) return 0;
+  return gdk_error_handler(display, error);
+}
+
+}  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
@@ -58,6 +86,9 @@ void TForm::ReadStoredDescription(const TPublishedClass& cls) {
 }
 
 GtkWidget* TForm::CreateWidget() {
+  // Once, after GDK has set its own handler up.
+  if (gdk_error_handler == nullptr)
+    gdk_error_handler = XSetErrorHandler(&IgnoreErrorsOfTakenWindows);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // A layout does not grow with its children: the window may shrink below
   // them, and they are clipped.
@@ -73,6 +104,8 @@ void TForm::InitializeWidget(GtkWidget* widget) {
   GtkWindow* window = GTK_WINDOW(widget);
   gtk_window_set_title(window, caption_.c_str());
   g_signal_connect(widget, "delete-event", G_CALLBACK(&TForm::OnDeleteEvent), this);
+  g_signal_connect(widget, "destroy-event", G_CALLBACK(&TForm::OnDestroyEvent), this);
+  g_signal_connect_after(widget, "realize", G_CALLBACK(&TForm::OnRealize), this);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(&TForm::OnFocusIn), this);
   g_signal_connect(widget, "configure-event", G_CALLBACK(&TForm::OnConfigure), this);
   BoundsChanged();
@@ -89,7 +122,14 @@ void TForm::BoundsChanged() {
 }
 
 void TForm::Show() {
-  gtk_widget_show(Handle());
+  // A window mapped for the first time is placed and given the focus by the
+  // window manager. Asking for activation as well would cost round trips
+  // and, with no user's timestamp yet, make the window manager complain.
+  if (!gtk_widget_get_visible(Handle())) {
+    gtk_widget_show(Handle());
+    return;
+  }
+  // Shown already: bring it to the front and give it the focus.
   gtk_window_present(Window());
 }
 
@@ -114,17 +154,68 @@ void TForm::Release() {
 }
 
 void TForm::SetIconImages(const IconImage* small, const IconImage* large) {
-  GList* list = nullptr;
-  if (small != nullptr) list = g_list_append(list, small->pixbuf.get());
-  if (large != nullptr && large != small) list = g_list_append(list, large->pixbuf.get());
-  gtk_window_set_icon_list(Window(), list);
-  g_list_free(list);
+  icon_property_.clear();
+  for (const IconImage* image : {small, large != small ? large : nullptr}) {
+    if (image == nullptr) continue;
+    GdkPixbuf* pixbuf = image->pixbuf.get();
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    icon_property_.push_back(static_cast<unsigned long>(width));
+    icon_property_.push_back(static_cast<unsigned long>(height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const guchar* p = pixels + y * stride + x * channels;
+        const unsigned long a = alpha ? p[3] : 0xff;
+        icon_property_.push_back(a << 24 | static_cast<unsigned long>(p[0]) << 16 |
+                                 static_cast<unsigned long>(p[1]) << 8 | p[2]);
+      }
+    }
+  }
+  if (gtk_widget_get_realized(Handle())) WriteIconProperty();
+}
+
+void TForm::WriteIconProperty() {
+  // Written as a property directly rather than through GTK+'s icon list:
+  // GTK+ would also draw the icon into a pixmap for the old-style hints,
+  // through shared memory that costs a round trip to set up at start (and
+  // gdk_property_change asks the server for an atom it never needs here).
+  // Every window manager of today reads this property.
+  if (icon_property_.empty()) return;
+  GdkWindow* window = gtk_widget_get_window(Handle());
+  XChangeProperty(
+      GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window),
+      gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_WM_ICON"),
+      XA_CARDINAL, 32, PropModeReplace,
+      reinterpret_cast<const unsigned char*>(icon_property_.data()),
+      static_cast<int>(icon_property_.size()));
+}
+
+void TForm::OnRealize(GtkWidget*, gpointer self) {
+  // After GTK+'s own realize, which clears the property.
+  auto* form = static_cast<TForm*>(self);
+  DeliverEvent(form, [form] { form->WriteIconProperty(); });
 }
 
 gboolean TForm::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   auto* form = static_cast<TForm*>(self);
   DeliverEvent(form, [form] { form->Close(); });
   return TRUE;  // the window stays until it is destroyed at shut-down
+}
+
+gboolean TForm::OnDestroyEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  // Another client destroyed the window (xdotool windowclose, a window
+  // manager's clean-up): nobody can use or close it any more, so it is
+  // closed as by a close request.
+  auto* form = static_cast<TForm*>(self);
+  window_taken_away = true;
+  DeliverEvent(form, [form] { form->Close(); });
+  // The widgets stay, as after a close, until shut-down frees them; drawing
+  // on the gone window does nothing meanwhile.
+  return TRUE;
 }
 
 gboolean TForm::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "formstream/PublishedClass.h"
 #include "toolkit/WinControl.h"
@@ -35,13 +36,16 @@ class TForm : public TWinControl {
   void Hide();
   bool Showing() const;
   // A close request, as from the window manager: the main window ends the
-  // program (terminated flag), any other window is hidden.
+  // program (terminated flag), any other window is hidden. A window that
+  // another client destroys is closed the same way.
   void Close();
   // Frees the window at the application's next idle time.
   void Release();
 
   GtkWindow* Window() { return GTK_WINDOW(Handle()); }
   bool HasIcon() const { return has_icon_; }
+  // The icon the window manager shows (_NET_WM_ICON): `small`, then
+  // `large` when it is another image; either may be nullptr.
   void SetIconImages(const IconImage* small, const IconImage* large);
 
  protected:
@@ -57,10 +61,16 @@ class TForm : public TWinControl {
 
  private:
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnDestroyEvent(GtkWidget*, GdkEvent*, gpointer self);
+  static void OnRealize(GtkWidget*, gpointer self);
+  void WriteIconProperty();
   static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
 
   std::string caption_;
+  // The icon's images as the property holds them: per image its width,
+  // height and ARGB pixels, row by row (format 32: one long each).
+  std::vector<unsigned long> icon_property_;
   bool has_icon_ = false;
   bool focus_given_ = false;
   bool syncing_bounds_ = false;

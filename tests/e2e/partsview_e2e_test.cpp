@@ -1,10 +1,18 @@
 // partsview as a user meets it: the real program started in a temporary
 // folder under the test X server, pressed and closed with xdotool and an X
 // close request, judged by what reaches the screen (the pixels of the
-// grid), its standard output and its exit status. Every wait ends on what
-// it waits for; none is a fixed pause.
+// grid), its windows as the X server holds them, its standard output and
+// its exit status. Every wait ends on what it waits for; none is a fixed
+// pause.
+//
+// The suite runs on the bare server and again under a real window manager
+// (PV_WINDOW_MANAGER: "openbox", "metacity", or any window manager's
+// command line),
+// which the suite starts and stops itself; then the window manager places,
+// focuses and closes the windows, and must not complain of the program.
 //
 // With PARTSVIEW_SCREENSHOT_DIR set, the screenshots are kept there.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -15,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +31,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // After the others: Xlib's macros would clash with theirs.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -91,7 +103,7 @@ class Program {
 
   // The exit status, or -1 while it runs after `timeout`; a signal gives
   // 1000 + its number.
-  int Wait(std::chrono::milliseconds timeout = 10s) {
+  int Wait(std::chrono::milliseconds timeout = 30s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
       int status = 0;
@@ -116,10 +128,11 @@ class Program {
   pid_t pid_ = -1;
   bool exited_ = false;
 };
-
+// Polls until `done` holds; false when the timeout passes first (long:
+// a busy machine with a window manager may take seconds to show a window).
 // Polls until `done` holds; false when the timeout passes first.
 template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds timeout = 10s) {
+bool WaitUntil(Done done, std::chrono::milliseconds timeout = 30s) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
@@ -138,7 +151,7 @@ std::string VisibleWindow(pid_t pid, const std::string& title) {
 
 // The id of such a window once one shows; "" after the timeout.
 std::string WaitForWindow(pid_t pid, const std::string& title,
-                          std::chrono::milliseconds timeout = 10s) {
+                          std::chrono::milliseconds timeout = 30s) {
   std::string id;
   WaitUntil([&] { return !(id = VisibleWindow(pid, title)).empty(); }, timeout);
   return id;
@@ -168,13 +181,6 @@ void PressButton1(const std::string& window) {
   Xdotool("mousemove --window " + window + " 60 26 sleep 0.2 click 1");
 }
 
-// Answers the error dialog from the keyboard: Return presses the default
-// button, OK; Alt+C is the stock Cancel button's mnemonic.
-void AnswerDialog(const std::string& dialog, const std::string& key) {
-  Xdotool("windowfocus --sync " + dialog);
-  Xdotool("key --clearmodifiers " + key);
-}
-
 std::string Screenshot(const fs::path& folder, const std::string& name) {
   const fs::path file = folder / (name + ".png");
   Shell(std::string(PV_IMPORT) + " -window root " + file.string());
@@ -183,14 +189,26 @@ std::string Screenshot(const fs::path& folder, const std::string& name) {
   return file.string();
 }
 
-// What the grid's data area shows on the screen now (window at 250,250;
-// grid at 8,48 728x368 inside it; right of the indicator column, below the
-// title row and clear of the scroll bars): pixels of text, near black,
-// which only the cells' text draws there, and of the cells' background,
-// near white. The painted empty grid is all background; before the grid
-// is painted, little of the area is.
+// Where the client area of `window` stands on the screen.
+struct Point {
+  int x = 0, y = 0;
+};
+Point OriginOf(Display* display, const std::string& window) {
+  Point origin;
+  ::Window child;
+  XTranslateCoordinates(display, std::stoul(window), DefaultRootWindow(display), 0, 0, &origin.x,
+                        &origin.y, &child);
+  return origin;
+}
+
+// What the grid's data area shows on the screen now (grid at 8,48 728x368
+// inside the window; right of the indicator column, below the title row
+// and clear of the scroll bars): pixels of text, near black, which only
+// the cells' text draws there, and of the cells' background, near white.
+// The painted empty grid is all background; before the grid is painted,
+// little of the area is.
 struct GridArea {
-  static constexpr int kLeft = 250 + 8 + 12, kTop = 250 + 48 + 20, kWidth = 680, kHeight = 300;
+  static constexpr int kLeft = 8 + 12, kTop = 48 + 20, kWidth = 680, kHeight = 300;
   long text = 0;
   long background = 0;
 
@@ -200,10 +218,12 @@ struct GridArea {
   bool Rows(long pixels) const { return Painted() && text >= pixels; }
 };
 
-GridArea ReadGridArea(Display* display) {
+GridArea ReadGridArea(Display* display, const std::string& window) {
   GridArea area;
-  XImage* image = XGetImage(display, DefaultRootWindow(display), GridArea::kLeft, GridArea::kTop,
-                            GridArea::kWidth, GridArea::kHeight, AllPlanes, ZPixmap);
+  const Point origin = OriginOf(display, window);
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), origin.x + GridArea::kLeft,
+                origin.y + GridArea::kTop, GridArea::kWidth, GridArea::kHeight, AllPlanes, ZPixmap);
   if (image == nullptr) return area;
   const auto channel = [](unsigned long pixel, unsigned long mask) {
     return static_cast<int>((pixel & mask) >> __builtin_ctzl(mask)) * 255 /
@@ -222,6 +242,156 @@ GridArea ReadGridArea(Display* display) {
   return area;
 }
 
+// Where the frame a window manager drew around `window` stands: its
+// client area's place less the frame's left and top edge as the window
+// manager gives them (_NET_FRAME_EXTENTS; some frames reach further, with
+// invisible edges to grab). The client area's place when the window stands
+// unframed.
+std::optional<Point> FrameOriginOf(Display* display, const std::string& window) {
+  Point origin = OriginOf(display, window);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, std::stoul(window),
+                         XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+      count != 4) {
+    if (data != nullptr) XFree(data);
+    return std::nullopt;
+  }
+  const long* extents = reinterpret_cast<const long*>(data);
+  origin.x -= static_cast<int>(extents[0]);
+  origin.y -= static_cast<int>(extents[2]);
+  XFree(data);
+  return origin;
+}
+
+struct Geometry {
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0;
+};
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.x << "," << g.y << " " << g.width << "x" << g.height;
+}
+Geometry GeometryOf(Display* display, ::Window window) {
+  Geometry g;
+  ::Window root;
+  unsigned int border, depth;
+  XGetGeometry(display, window, &root, &g.x, &g.y, &g.width, &g.height, &border, &depth);
+  return g;
+}
+
+// Whether the keyboard focus is on `window` or inside it.
+bool HasFocus(Display* display, const std::string& window) {
+  ::Window focus;
+  int revert;
+  XGetInputFocus(display, &focus, &revert);
+  const ::Window wanted = std::stoul(window);
+  while (focus != None && focus != PointerRoot) {
+    if (focus == wanted) return true;
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return false;
+    focus = parent;
+  }
+  return false;
+}
+
+// The atoms of a window's _NET_WM_STATE.
+std::vector<Atom> WindowStates(Display* display, const std::string& window) {
+  std::vector<Atom> states;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_STATE", False),
+                         0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    states.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    XFree(data);
+  }
+  return states;
+}
+
+// The window manager the suite runs under (PV_WINDOW_MANAGER), started by
+// the suite on the test server. It holds the screen's window manager
+// selection early in its start, before it manages what maps: openbox says
+// when it is done by running a command of ours; any other is taken as
+// ready once it has published its check window.
+class WindowManager {
+ public:
+  static const char* Wanted() { return std::getenv("PV_WINDOW_MANAGER"); }
+
+  WindowManager(Display* display, const std::string& wanted) : display_(display) {
+    char pattern[] = "/tmp/pv-e2e-wm-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;  // and it never gets ready
+    folder_ = pattern;
+    std::string command = wanted;
+    if (wanted == "openbox") {
+      command = std::string(PV_OPENBOX) + " --sm-disable --config-file " + PV_OPENBOX_CONFIG +
+                " --startup 'touch " + (folder_ / "started").string() + "'";
+    } else if (wanted == "metacity") {
+      // Without its sounds, whose library would log the missing sound card.
+      command = std::string("env CANBERRA_DRIVER=null ") + PV_METACITY + " --sm-disable";
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open((folder_ / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    openbox_ = wanted == "openbox";
+  }
+  ~WindowManager() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      // Gone only once it let go of the screen.
+      WaitUntil([this] { return !HoldsScreen(); });
+    }
+    fs::remove_all(folder_);
+  }
+  bool WaitReady() {
+    return WaitUntil([this] {
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) != 0) return false;
+      if (openbox_) return fs::exists(folder_ / "started");
+      return HoldsScreen() && CheckWindowPublished();
+    });
+  }
+  // What it has written since `from` bytes.
+  std::string Log(size_t from = 0) const { return ReadFile(folder_ / "log").substr(from); }
+  size_t LogSize() const { return ReadFile(folder_ / "log").size(); }
+
+ private:
+  bool HoldsScreen() {
+    return XGetSelectionOwner(display_, XInternAtom(display_, "WM_S0", False)) != None;
+  }
+  bool CheckWindowPublished() {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool published =
+        XGetWindowProperty(display_, DefaultRootWindow(display_),
+                           XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        count == 1;
+    if (data != nullptr) XFree(data);
+    return published;
+  }
+
+  Display* display_;
+  fs::path folder_;
+  pid_t pid_ = -1;
+  bool openbox_ = false;
+};
+
 class PartsviewTest : public testing::Test {
  protected:
   // The X server resets whenever its last client leaves and refuses
@@ -234,34 +404,69 @@ class PartsviewTest : public testing::Test {
       if (keeper == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(keeper, nullptr) << "no X server at DISPLAY";
+    if (const char* wanted = WindowManager::Wanted()) {
+      window_manager = new WindowManager(keeper, wanted);
+      ASSERT_TRUE(window_manager->WaitReady()) << wanted << ": " << window_manager->Log();
+    }
   }
   static void TearDownTestSuite() {
+    delete window_manager;
+    window_manager = nullptr;
     if (keeper != nullptr) XCloseDisplay(keeper);
     keeper = nullptr;
   }
   static inline Display* keeper = nullptr;
+  static inline WindowManager* window_manager = nullptr;
 
   void SetUp() override {
     char pattern[] = "/tmp/pv-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = pattern;
+    if (window_manager != nullptr) window_manager_log_from = window_manager->LogSize();
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override {
+    fs::remove_all(folder);
+    // Metacity, for one, logs a client it finds at fault.
+    if (window_manager != nullptr) {
+      EXPECT_EQ(window_manager->Log(window_manager_log_from), "") << "the window manager's log";
+    }
+  }
 
   void Sql(const std::string& statements) {
     Shell(std::string(PV_SQLITE3) + " " + (folder / "Kivra.sq3").string() + " \"" + statements +
           "\"");
   }
 
+  // A close as the user asks for it: through the window manager's close
+  // button or task bar when one runs, else by the request that button sends.
+  static void CloseWindow(const std::string& window) {
+    Shell(std::string(PV_SEND_CLOSE) +
+          (window_manager != nullptr ? " --through-window-manager " : " ") + window);
+  }
+
+  // Answers the error dialog from the keyboard: Return presses the default
+  // button, OK; Escape and Alt+C (the stock Cancel button's mnemonic)
+  // cancel. A window manager gives the dialog the focus; on the bare server
+  // the test does.
+  static void AnswerDialog(const std::string& dialog, const std::string& key) {
+    if (window_manager != nullptr) {
+      EXPECT_TRUE(WaitUntil([&] { return HasFocus(keeper, dialog); })) << "dialog not focused";
+    } else {
+      Xdotool("windowfocus --sync " + dialog);
+    }
+    Xdotool("key --clearmodifiers " + key);
+  }
+
   fs::path folder;
+  size_t window_manager_log_from = 0;
 };
 
-// The grid area as it stands once `done` holds for it, or as it stood at
-// the timeout.
+// The grid area of `window` as it stands once `done` holds for it, or as
+// it stood at the timeout.
 template <class Done>
-GridArea WaitForGridArea(Display* display, Done done) {
+GridArea WaitForGridArea(Display* display, const std::string& window, Done done) {
   GridArea area;
-  WaitUntil([&] { return done(area = ReadGridArea(display)); });
+  WaitUntil([&] { return done(area = ReadGridArea(display, window)); });
   return area;
 }
 
@@ -280,19 +485,19 @@ TEST_F(PartsviewTest, GoodDatabaseShowsRowsWithoutDialog) {
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
   ASSERT_FALSE(window.empty()) << program.Stderr();
-  GridArea area = WaitForGridArea(keeper, [](const GridArea& a) { return a.Empty(); });
+  GridArea area = WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Empty(); });
   Screenshot(folder, "e2e-before-press");
   EXPECT_TRUE(area.Empty()) << Describe(area);
   PressButton1(window);
   // The empty grid filled with rows of text: the open succeeded; and as
   // nothing was written, no error was handled, so no dialog came.
-  area = WaitForGridArea(keeper, [](const GridArea& a) { return a.Rows(kDemoRowsText); });
+  area = WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Rows(kDemoRowsText); });
   Screenshot(folder, "e2e-after-press");
   EXPECT_TRUE(area.Rows(kDemoRowsText)) << Describe(area);
   EXPECT_EQ(program.Stdout(), "");
   EXPECT_EQ(VisibleWindow(program.Pid(), "partsview"), "");
 
-  Shell(std::string(PV_SEND_CLOSE) + " " + window);
+  CloseWindow(window);
   EXPECT_EQ(program.Wait(), 0);
   EXPECT_EQ(program.Stdout(), "");
 }
@@ -313,7 +518,8 @@ TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
     // The press is over (its error was handled and answered), and the grid
     // shows the empty grid again.
     EXPECT_EQ(HandledErrors(program.Stdout()), attempt);
-    const GridArea area = WaitForGridArea(keeper, [](const GridArea& a) { return a.Empty(); });
+    const GridArea area =
+        WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Empty(); });
     EXPECT_TRUE(area.Empty()) << "attempt " << attempt << ": " << Describe(area);
   }
   Screenshot(folder, "e2e-after-failed-press");
@@ -331,36 +537,121 @@ TEST_F(PartsviewTest, MissingTableShowsDialogOkKeepsWindowAndNextPressRetries) {
       "INSERT INTO bauteil VALUES(1, 'Schraube M3');");
   PressButton1(window);
   const GridArea area =
-      WaitForGridArea(keeper, [](const GridArea& a) { return a.Rows(kOneRowText); });
+      WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Rows(kOneRowText); });
   EXPECT_TRUE(area.Rows(kOneRowText)) << Describe(area);
   EXPECT_EQ(HandledErrors(program.Stdout()), 2);
   EXPECT_EQ(VisibleWindow(program.Pid(), "partsview"), "");
-  Shell(std::string(PV_SEND_CLOSE) + " " + window);
+  CloseWindow(window);
   EXPECT_EQ(program.Wait(), 0);
 }
 
-TEST_F(PartsviewTest, CancelInErrorDialogEndsWithStatusZero) {
-  Sql("CREATE TABLE other(x);");
+// The window where its description puts it (a window manager puts its
+// frame there), its client area of the described size, and the keyboard
+// on Button1 from the start: Space presses it.
+TEST_F(PartsviewTest, WindowStandsAtItsPlaceAndTakesTheKeyboardOnButton1) {
+  fs::copy_file(PV_DEMO_DATABASE, folder / "Kivra.sq3");
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
-  ASSERT_FALSE(window.empty());
-  PressButton1(window);
-  const std::string dialog = WaitForWindow(program.Pid(), "partsview");
-  ASSERT_FALSE(dialog.empty());
-  AnswerDialog(dialog, "alt+c");
+  ASSERT_FALSE(window.empty()) << program.Stderr();
+  const Geometry client = GeometryOf(keeper, std::stoul(window));
+  EXPECT_EQ(client.width, 739u) << client;
+  EXPECT_EQ(client.height, 421u) << client;
+  if (window_manager != nullptr) {
+    // The window manager frames the window after it shows.
+    std::optional<Point> frame;
+    WaitUntil([&] { return (frame = FrameOriginOf(keeper, window)) && frame->x == 250; });
+    ASSERT_TRUE(frame) << "not framed";
+    EXPECT_EQ(frame->x, 250);
+    EXPECT_EQ(frame->y, 250);
+    EXPECT_TRUE(WaitUntil([&] { return HasFocus(keeper, window); })) << "no focus at start";
+  } else {
+    const Point origin = OriginOf(keeper, window);
+    EXPECT_EQ(origin.x, 250);
+    EXPECT_EQ(origin.y, 250);
+    // No window manager gives the focus: the keyboard follows the pointer.
+    Xdotool("windowfocus --sync " + window);
+  }
+  GridArea area = WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Empty(); });
+  EXPECT_TRUE(area.Empty()) << Describe(area);
+  Screenshot(folder, "e2e-window-at-start");
+  Xdotool("key --clearmodifiers space");
+  area = WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Rows(kDemoRowsText); });
+  EXPECT_TRUE(area.Rows(kDemoRowsText)) << Describe(area);
+  CloseWindow(window);
   EXPECT_EQ(program.Wait(), 0);
-  EXPECT_NE(program.Stdout().find("SQL logic error or missing database"), std::string::npos);
+  EXPECT_EQ(program.Stdout(), "");
+}
+
+// The error dialog belongs to the main window (transient for it), holds
+// the program until answered (modal), and has the keyboard; Escape, like
+// Cancel, ends the program with status 0.
+TEST_F(PartsviewTest, ErrorDialogIsTransientModalAndCancelEndsWithStatusZero) {
+  for (const std::string key : {"Escape", "alt+c"}) {
+    SCOPED_TRACE(key);
+    Sql("CREATE TABLE IF NOT EXISTS other(x);");
+    Program program(PV_PARTSVIEW, folder);
+    const std::string window = WaitForWindow(program.Pid(), "Form1");
+    ASSERT_FALSE(window.empty());
+    PressButton1(window);
+    const std::string dialog = WaitForWindow(program.Pid(), "partsview");
+    ASSERT_FALSE(dialog.empty());
+    ::Window owner = None;
+    EXPECT_NE(XGetTransientForHint(keeper, std::stoul(dialog), &owner), 0);
+    EXPECT_EQ(owner, std::stoul(window));
+    const std::vector<Atom> states = WindowStates(keeper, dialog);
+    EXPECT_NE(
+        std::find(states.begin(), states.end(), XInternAtom(keeper, "_NET_WM_STATE_MODAL", False)),
+        states.end());
+    if (key == "Escape") Screenshot(folder, "e2e-error-dialog-over-window");
+    AnswerDialog(dialog, key);
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_NE(program.Stdout().find("SQL logic error or missing database"), std::string::npos);
+  }
 }
 
 TEST_F(PartsviewTest, ClosingTheWindowEndsWithStatusZero) {
   Program program(PV_PARTSVIEW, folder);
   const std::string window = WaitForWindow(program.Pid(), "Form1");
   ASSERT_FALSE(window.empty());
-  Shell(std::string(PV_SEND_CLOSE) + " " + window);
+  CloseWindow(window);
   EXPECT_EQ(program.Wait(), 0);
   EXPECT_EQ(program.Stdout(), "");
   // Nothing touched the database.
   EXPECT_FALSE(fs::exists(folder / "Kivra.sq3"));
+}
+
+// Another client destroys the main window (xdotool windowclose, a crashed
+// window manager's clean-up), before any press and with the table read:
+// the program ends as a close does, and leaves the database as it was.
+TEST_F(PartsviewTest, WindowDestroyedByAnotherClientEndsAsACloseDoes) {
+  for (const bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "after the press" : "before any press");
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    if (pressed) fs::copy_file(PV_DEMO_DATABASE, folder / "Kivra.sq3");
+    Program program(PV_PARTSVIEW, folder);
+    const std::string window = WaitForWindow(program.Pid(), "Form1");
+    ASSERT_FALSE(window.empty());
+    if (pressed) {
+      PressButton1(window);
+      const GridArea area =
+          WaitForGridArea(keeper, window, [](const GridArea& a) { return a.Rows(kDemoRowsText); });
+      ASSERT_TRUE(area.Rows(kDemoRowsText)) << Describe(area);
+    }
+    Shell(std::string(PV_SEND_CLOSE) + " --destroy " + window);
+    EXPECT_EQ(program.Wait(), 0) << program.Stderr();
+    EXPECT_EQ(program.Stdout(), "");
+    // Nothing was written: no new file, the database's bytes unchanged and
+    // no journal beside them.
+    EXPECT_EQ(fs::exists(folder / "Kivra.sq3"), pressed);
+    if (pressed) {
+      EXPECT_EQ(ReadFile(folder / "Kivra.sq3"), ReadFile(PV_DEMO_DATABASE));
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "Kivra.sq3" || name == "stdout.txt" || name == "stderr.txt") << name;
+    }
+  }
 }
 
 TEST_F(PartsviewTest, MissingDescriptionOkExits217CancelExits0) {
@@ -431,7 +722,7 @@ TEST_F(PartsviewTest, ANameThatIsNoFileEndsInTheDialogAndTheWindowStillCloses) {
         << program.Stdout();
     AnswerDialog(dialog, "Return");
     EXPECT_TRUE(WaitForWindowGone(program.Pid(), "partsview"));
-    Shell(std::string(PV_SEND_CLOSE) + " " + window);
+    CloseWindow(window);
     EXPECT_EQ(program.Wait(), 0);
   }
 }

@@ -115,17 +115,45 @@ TEST_F(MainWindowTest, DescriptionMakesTheFiveComponentsWithTheirSettings) {
   EXPECT_FALSE(gtk_widget_get_visible(Form1->Handle()));
 }
 
+// The icon as the window manager reads it from the window: the 16 and 32
+// pixel images, each as width, height and ARGB pixels row by row, still
+// there after GTK+'s own realize has cleared the property.
 TEST_F(MainWindowTest, WindowTakesTheBestFittingIconImages) {
   ASSERT_EQ(Application->Icon().Images().size(), 6u);
   std::vector<int> sizes;
   for (const IconImage& image : Application->Icon().Images()) sizes.push_back(image.width);
   EXPECT_EQ(sizes, (std::vector<int>{256, 128, 64, 48, 32, 16}));
-  GList* icons = gtk_window_get_icon_list(Form1->Window());
-  std::vector<int> given;
-  for (GList* i = icons; i != nullptr; i = i->next)
-    given.push_back(gdk_pixbuf_get_width(GDK_PIXBUF(i->data)));
-  g_list_free(icons);
-  EXPECT_EQ(given, (std::vector<int>{16, 32}));
+
+  gtk_widget_realize(Form1->Handle());
+  GdkAtom type = GDK_NONE;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  ASSERT_TRUE(gdk_property_get(gtk_widget_get_window(Form1->Handle()),
+                               gdk_atom_intern_static_string("_NET_WM_ICON"), GDK_NONE, 0,
+                               G_MAXLONG, FALSE, &type, &format, &length, &data));
+  // Format 32 comes as one long per value, sign-extended where a long is
+  // wider.
+  std::vector<unsigned long> values;
+  for (gint i = 0; i < length / static_cast<gint>(sizeof(long)); ++i)
+    values.push_back(reinterpret_cast<const unsigned long*>(data)[i] & 0xffffffffUL);
+  g_free(data);
+  EXPECT_EQ(format, 32);
+  std::vector<unsigned long> expected;
+  for (int size : {16, 32}) {
+    const IconImage* image = Application->Icon().BestFit(size);
+    ASSERT_EQ(image->width, size);
+    GdkPixbuf* pixbuf = image->pixbuf.get();
+    ASSERT_EQ(gdk_pixbuf_get_n_channels(pixbuf), 4);
+    expected.push_back(static_cast<unsigned long>(size));
+    expected.push_back(static_cast<unsigned long>(size));
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const guchar* p =
+            gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) + x * 4;
+        expected.push_back(static_cast<unsigned long>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2]);
+      }
+  }
+  EXPECT_EQ(values, expected);
 }
 
 TEST_F(MainWindowTest, ShownAtStoredPlaceAndSizeWithFocusOnButton) {
