@@ -83,11 +83,16 @@ StoredCell TField::CellAt(int64_t row) const {
 }
 
 bool TField::IsUnreadableAt(int64_t row) const {
-  return CellAt(row).holds == StoredCell::Holds::KeptText;
+  const StoredCell cell = CellAt(row);
+  return cell.holds != StoredCell::Holds::Null && KindOf(cell) != column_->Kind();
 }
 
+// A kept text, and the bytes of a binary value, are text whatever the
+// column's kind.
 StorageKind TField::KindOf(const StoredCell& cell) const {
-  return cell.holds == StoredCell::Holds::KeptText ? StorageKind::Text : column_->Kind();
+  return cell.holds == StoredCell::Holds::KeptText || cell.holds == StoredCell::Holds::Binary
+             ? StorageKind::Text
+             : column_->Kind();
 }
 
 std::string TField::FormatValue(const StoredCell& cell, int float_digits) const {

@@ -634,7 +634,8 @@ StoredCell ValueColumn::CellAt(size_t row) const {
     return cell;
   }
   if (chunk.Keeps(i)) {
-    cell.holds = StoredCell::Holds::KeptText;
+    cell.holds =
+        GetBit(chunk.binary.get(), i) ? StoredCell::Holds::Binary : StoredCell::Holds::KeptText;
     cell.text = impl_->KeptTextOf(chunk, i);
     return cell;
   }

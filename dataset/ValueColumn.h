@@ -19,7 +19,7 @@
 
 // What one row of a value column holds, in one answer (ValueColumn::CellAt):
 // null, a value of the column's kind, the kept text of a value its column
-// could not read (AppendUnreadable), or a text column's value marked binary
+// could not read (AppendUnreadable), or a text or kept text marked binary
 // (MarkLastBinary).
 struct StoredCell {
   enum class Holds { Null, Value, KeptText, Binary };

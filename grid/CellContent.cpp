@@ -17,10 +17,11 @@ CellContent DataContent(const GridColumn& column, int64_t record, int64_t record
   // The store's one answer for the cell, formatted once.
   const StoredCell stored = field.CellAt(record);
   cell.text = field.DisplayTextOf(stored);
-  // The text of a value that could not be read starts at the left edge, as
-  // text does, and takes the place of a check box, so that it does not pass
-  // for a value of its kind.
-  const bool kept = stored.holds == StoredCell::Holds::KeptText;
+  // The text of a value that could not be read, and a binary value's
+  // placeholder, start at the left edge, as text does, and take the place
+  // of a check box, so that they do not pass for a value of their kind.
+  const bool kept =
+      stored.holds == StoredCell::Holds::KeptText || stored.holds == StoredCell::Holds::Binary;
   cell.alignment = kept ? taLeftJustify : column.alignment;
   if (column.style == CellStyle::CheckBox && !kept) {
     cell.kind = CellContent::Kind::CheckBox;

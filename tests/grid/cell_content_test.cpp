@@ -1,6 +1,8 @@
 // What the cells of each field kind show, read from a real data set.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "dataset/DateTime.h"
 #include "grid/CellContent.h"
 #include "grid/GridColumns.h"
@@ -48,6 +50,19 @@ class CellContentTest : public ::testing::Test {
     Add("code", ftInteger, StorageKind::Integer,
         [](ValueColumn& c) { c.AppendUnreadable("EARTH"); });
     Add("price", ftFloat, StorageKind::Float, [](ValueColumn& c) { c.AppendUnreadable("abc"); });
+    // Bytes that begin with a zero byte, kept and marked binary.
+    for (const auto& [name, type, kind] : {std::tuple{"zero flag", ftBoolean, StorageKind::Boolean},
+                                           std::tuple{"zero day", ftDate, StorageKind::DateTime},
+                                           std::tuple{"zero text", ftString, StorageKind::Text}}) {
+      Add(name, type, kind, [kind = kind](ValueColumn& c) {
+        const std::string_view bytes(
+            "\0"
+            "1",
+            2);
+        kind == StorageKind::Text ? c.AppendText(bytes) : c.AppendUnreadable(bytes);
+        c.MarkLastBinary();
+      });
+    }
     data.on_open = [this] {
       data.FindField("real")->SetPrecision(2);
       data.FindField("decimal")->SetPrecision(10);
@@ -123,6 +138,22 @@ TEST_F(CellContentTest, BooleansAreCentredCheckBoxes) {
   EXPECT_EQ(DataContent(off, 0, 2).check, CheckState::Cleared);
   EXPECT_EQ(DataContent(flag, 1, 2).check, CheckState::Mixed);
   EXPECT_EQ(DataContent(off, 1, 2).check, CheckState::Mixed);
+}
+
+// A binary value shows its placeholder at the left edge in every column,
+// never a check box or a value of the column's kind; NULL stays as it was.
+TEST_F(CellContentTest, BinaryValuesShowThePlaceholderAsText) {
+  for (const char* name : {"zero flag", "zero day", "zero text"}) {
+    const CellContent value = DataContent(Column(name), 0, 2);
+    EXPECT_EQ(value.kind, CellContent::Kind::Text) << name;
+    EXPECT_EQ(value.text, "(blob)") << name;
+    EXPECT_EQ(value.alignment, taLeftJustify) << name;
+    EXPECT_TRUE(data.FindField(name)->IsUnreadableAt(0) ||
+                data.FindField(name)->DataType() == ftString)
+        << name;
+  }
+  EXPECT_EQ(DataContent(Column("zero flag"), 1, 2).check, CheckState::Mixed);
+  EXPECT_EQ(DataContent(Column("zero day"), 1, 2).text, "");
 }
 
 TEST_F(CellContentTest, RowsWithoutRecordAreBlank) {
