@@ -113,7 +113,7 @@ TEST_F(QueryTest, EveryColumnKindThroughARealTable) {
   ASSERT_TRUE(query->Active());
   ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(kKindCases)));
   EXPECT_EQ(query->RecordCount(), 1);
-  EXPECT_EQ(query->RecNo(), 1);
+  EXPECT_EQ(query->CurrentIndex(), 0);
   for (size_t i = 0; i < std::size(kKindCases); ++i) {
     const KindCase& c = kKindCases[i];
     const TField& field = *query->Fields()[i];
