@@ -118,7 +118,9 @@ TEST_F(QueryTest, EveryColumnKindThroughARealTable) {
     const KindCase& c = kKindCases[i];
     const TField& field = *query->Fields()[i];
     SCOPED_TRACE(c.declared);
-    EXPECT_EQ(field.FieldName(), "c" + std::to_string(i));
+    std::string name(1, 'c');  // appended: see CONTRIBUTING.md on -Wrestrict
+    name += std::to_string(i);
+    EXPECT_EQ(field.FieldName(), name);
     EXPECT_EQ(field.DataType(), c.type) << FieldTypeName(field.DataType());
     EXPECT_EQ(field.Size(), c.size);
     EXPECT_EQ(field.DisplayWidth(), c.display_width);
