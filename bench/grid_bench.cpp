@@ -114,7 +114,7 @@ class Bench {
   // A Page Down (back to the first record now and then) and the repaint.
   void MeasurePageMove() {
     GtkWidget* cells = grid_->CellArea();
-    if (query_->RecNo() > 5000) {
+    if (query_->CurrentIndex() >= 5000) {
       query_->First();
       Pump();
       FinishPaint(cells);

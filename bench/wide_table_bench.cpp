@@ -28,8 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Distinct in their first bytes, so the cut names differ too.
+// (Appended, not "c" + std::to_string(i): GCC 12 at -O3 warns -Wrestrict,
+// wrongly, on a literal joined to a temporary string.)
 std::string LongName(int i) {
-  std::string name = "c" + std::to_string(i) + "_";
+  std::string name = "c";
+  name += std::to_string(i);
+  name += '_';
   name.resize(800, 'x');
   return name;
 }

@@ -1,36 +1,57 @@
 // Components with owners: an owner frees what it owns, the most recently
 // created first.
 //
-// How an object hears that another goes away: one way per relationship, so
+// How an object hears that another goes away: one way per relation, so
 // that each end is heard exactly once, while the object going is whole.
-// - Ownership: a component whose destruction begins leaves its owner
-//   (BeginDestroy); the owner and the components it still owns hear it
-//   through Notification(opRemove). The owner's own lists of what it owns
-//   (the application's main form) follow it there, and nothing else does.
-// - A reference to another object that registered with it (a query with its
-//   connection, a data source with its data set, a grid's data link with its
-//   source): the object referred to keeps its clients in an ObserverList and
-//   tells each of them from DetachClients, which BeginDestroy runs once. The
-//   client forgets it there and does not also watch Notification, so that
-//   two components of one owner hear of each other once.
-// - A widget: GTK decides when it goes. Only the control's base (TControl)
-//   follows its destroy signal, and tells the control through one virtual
-//   hook (WidgetDestroyed) while the widget's parts are still whole. A
-//   control adds no destroy handler or weak pointer of its own; what hangs
-//   on its widget (the grid's screen-reader link) it tells from that hook
-//   and from its destructor.
-// - An object that a screen reader may hold after what it stands for went
-//   (the grid's accessible table, its cells): whoever made it cuts it off
-//   explicitly, and it reports itself defunct from then on. The grid's link
-//   cuts off the table when the grid or its widget goes; the table's cell
-//   cache cuts off its cells when the columns change, the set closes, or
-//   the table itself is cut off or freed. Neither holds a weak pointer to
-//   what made it.
-// - A part that lives inside its holder as a member (the grid's logic
-//   GridController, its data link, its screen-reader link) tells nothing of
-//   its own end: it goes with its holder, whose destructor first cuts off
-//   whatever else hears the part's news (the grid releases its link, whose
-//   table is the logic's only other client).
+// (The words: CONTRIBUTING.md, "Glossary".)
+//
+// relation            who tells                  which hook                     test
+// ------------------- -------------------------- ------------------------------ ----
+// ownership           the component going, as    Notification(opRemove) of the  (a)
+//                     its destruction begins     owner and of what it still
+//                     (BeginDestroy, once)       owns
+// a reference that    the object referred to,    the client's own hook: a       (b)
+// registered with it  to its ObserverList, from  query's ConnectionDestroyed,
+// (query: connection, DetachClients (run once    a source's DataSetRemoved, a
+// source: data set,   by BeginDestroy)           link's DataSourceRemoved
+// grid's link: source)
+// a widget (GTK       TControl alone, following  WidgetDestroyed, while the     (c)
+// decides when it     the widget's destroy       widget's parts are whole
+// goes)               signal
+// what a screen       whoever made it cuts it    none: from then on it is       (d)
+// reader may hold     off: the grid's link the   defunct, an empty table or
+// (the grid's table   table, when the grid or    cell
+// and cells)          its widget goes; the cell
+//                     cache its cells, when the
+//                     columns change, the set
+//                     closes or the table goes
+// a part held as a    nobody: it goes with its   none; the holder's destructor  (e)
+// member (the grid's  holder                     first cuts off whatever else
+// GridController,                                hears the part's news (the
+// data link, link)                               grid releases its link)
+//
+// (a) ComponentTest.AComponentFreedOnItsOwnLeavesItsOwnerAndIsAnnounced,
+//     ComponentTest.ARemovalIsAnnouncedWhileTheComponentIsWholeWhateverItsDestructorDoes
+// (b) ObjectEndNewsTest.TheConnectionsEndIsHeardOnceByEachClient,
+//     ObjectEndNewsTest.TheQuerysEndIsHeardOnceByItsSourceAndTheConnection,
+//     ObjectEndNewsTest.TheSourcesEndIsHeardOnceByItsLinkAndNotByItsSet,
+//     ObjectEndNewsTest.TheOwnersTeardownTellsEachEndOnce,
+//     DataSourceTest.TheWindowsTeardownTellsTheGridAndLeavesNoLinkBehind
+// (c) GridEnds/EachWayOfGoing.IsHeardOnceByTheTableACellAndAHeader/WidgetGoesFirst,
+//     GridEndNewsTest.AGridWhoseWidgetWentGetsANewTableWithItsNextWidget
+// (d) GridEndNewsTest.ACellCutOffEarlierIsNotToldAgain,
+//     AccessibleTableTest.HeldObjectsOutliveTheGridAsDefunct,
+//     AccessibleTableTest.OpeningAndClosingTellReadersToDropTheirCells
+// (e) GridEnds/EachWayOfGoing.IsHeardOnceByTheTableACellAndAHeader/DeleteIt and /OwnerFreesIt
+//
+// The owner's own lists of what it owns (the application's main form)
+// follow it in Notification, and nothing else does. A client of a
+// registered reference forgets it in its hook and does not also watch
+// Notification, so that two components of one owner hear of each other
+// once. A control adds no destroy handler or weak pointer of its own: what
+// hangs on its widget (the grid's screen-reader link) it tells from
+// WidgetDestroyed and from its destructor. Nothing cut off holds a weak
+// pointer to what made it.
 // delete runs BeginDestroy on the whole object. A destructor calls it
 // itself only where the object may go without delete (on the stack, or as
 // its owner's member) and overrides DetachClients or Notification, or needs

@@ -5,7 +5,6 @@
 // step that loads it (Load).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,20 +29,11 @@ class TZAbstractResultSetMetadata {
   // an Exception. Answers are copies, since a load replaces the column
   // information.
   bool IsAutoIncrement(int column) const { return Loaded(column).auto_increment; }
-  bool IsCaseSensitive(int column) const { return Loaded(column).case_sensitive; }
-  bool IsSearchable(int column) const { return Loaded(column).searchable; }
   virtual TZColumnNullableType IsNullable(int column) const { return Loaded(column).nullable; }
   std::string GetColumnName(int column) const { return Loaded(column).column_name; }
-  std::string GetSchemaName(int column) const { return Loaded(column).schema; }
-  std::string GetCatalogName(int column) const { return Loaded(column).catalog; }
   std::string GetTableName(int column) const { return Loaded(column).table; }
   bool IsReadOnly(int column) const { return Loaded(column).read_only; }
   bool IsWritable(int column) const { return Loaded(column).writable; }
-  bool IsDefinitelyWritable(int column) const { return Loaded(column).definitely_writable; }
-  std::optional<std::string> GetDefaultValue(int column) const {
-    return Loaded(column).default_value;
-  }
-  bool HasDefaultValue(int column) const { return Loaded(column).default_value.has_value(); }
 
   // Loads the column information, unless done; the questions above then
   // answer from it. A load that throws counts as not done: the error

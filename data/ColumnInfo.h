@@ -2,7 +2,6 @@
 // and what the match against the table description filled in.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "data/ColumnKind.h"
@@ -24,13 +23,9 @@ struct ColumnInfo {
   int scale = 0;
 
   // From the match against the table description.
-  std::string catalog, schema, table, column_name;
+  std::string table, column_name;
   TZColumnNullableType nullable = ntNullable;
   bool auto_increment = false;
-  bool case_sensitive = false;
-  bool searchable = false;
   bool read_only = false;
   bool writable = false;
-  bool definitely_writable = false;
-  std::optional<std::string> default_value;
 };

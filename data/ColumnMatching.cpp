@@ -118,28 +118,19 @@ TZFieldRef* FindReference(std::vector<TZFieldRef>& refs, const TZSelectSchema& s
 void MakeUnmatched(ColumnInfo& column) {
   column.read_only = true;
   column.writable = false;
-  column.definitely_writable = false;
-  column.catalog.clear();
-  column.schema.clear();
   column.table.clear();
   column.column_name.clear();
 }
 
 void TakeOver(ColumnInfo& column, const TableColumnRow& row, const std::string& searched) {
-  column.catalog = row.table_cat.value_or("");
-  column.schema = row.table_schem.value_or("");
   column.table = row.table_name.value_or("");
   column.column_name = searched;
   // The read kind stays: values are still read by what the result gave.
   if (row.data_type) column.declared_kind = *row.data_type;
   if (row.nullable) column.nullable = *row.nullable;
   if (row.auto_increment) column.auto_increment = *row.auto_increment;
-  if (row.case_sensitive) column.case_sensitive = *row.case_sensitive;
-  if (row.searchable) column.searchable = *row.searchable;
   if (row.writable) column.writable = *row.writable;
-  if (row.definitely_writable) column.definitely_writable = *row.definitely_writable;
   if (row.read_only) column.read_only = *row.read_only;
-  if (row.column_def) column.default_value = row.column_def;
 }
 
 }  // namespace

@@ -31,9 +31,8 @@ using NameUpperCaser = std::function<std::string(std::string_view)>;
 //    name finds nothing; each description's names are upper-cased at most
 //    once per matching (by `upper_case`, the locale's rules unless a test
 //    counts the calls), so that wide tables with long names stay linear;
-//  - a found row gives catalog, schema, table, the name searched for, and
-//    each non-NULL of declared kind, nullable kind, auto-increment, case-sensitive,
-//    searchable, writable, definitely-writable, read-only and default.
+//  - a found row gives the table, the name searched for, and each non-NULL
+//    of declared kind, nullable kind, auto-increment, writable and read-only.
 // Size, scale, read kind and engine name stay. Without a select schema
 // every column stays as it is.
 void MatchColumns(std::vector<ColumnInfo>& columns, std::string_view sql,

@@ -13,7 +13,12 @@ std::vector<std::string> MakeColumnLabels(const std::vector<std::string>& engine
   for (const std::string& name : engine_names) {
     const int earlier = seen[name]++;
     std::string label = name.empty() ? std::string("Column") : name;
-    if (earlier > 0) label += "_" + std::to_string(earlier);
+    if (earlier > 0) {
+      // Appended twice: "_" + std::to_string(...) makes GCC 12 at -O3 warn
+      // -Wrestrict, wrongly.
+      label += '_';
+      label += std::to_string(earlier);
+    }
     labels.push_back(std::move(label));
   }
   return labels;

@@ -1,6 +1,8 @@
 // A read-only query on a connection of its own to one SQLite database file,
 // wired as the main window's description wires the two, for programs that
-// open a table without the window (the benchmarks, the fuzz targets).
+// open a table without the window. The program itself never calls it: it
+// stays in data/ because the benchmarks and the fuzz targets, which link
+// the data side alone, both do.
 #pragma once
 
 #include <string>

@@ -11,18 +11,12 @@
 #include "data/ColumnKind.h"
 
 struct TableColumnRow {
-  std::optional<std::string> table_cat;          // the schema asked for; NULL for none
-  std::optional<std::string> table_schem;        // always NULL: the engine names no schema
   std::optional<std::string> table_name;         // the table asked for
   std::optional<std::string> column_name;        // the answer's name
   std::optional<TZSQLType> data_type;            // the kind of the declared type
   std::optional<TZColumnNullableType> nullable;  // from the answer's notnull
-  std::optional<std::string> column_def;         // the default's text; NULL when none or blank
   std::optional<bool> auto_increment;            // an alias of the row id
-  std::optional<bool> case_sensitive;
-  std::optional<bool> searchable;
   std::optional<bool> writable;
-  std::optional<bool> definitely_writable;
   std::optional<bool> read_only;
 };
 

@@ -1,30 +1,21 @@
 #include "data/TableDescriptionBuilder.h"
 
-#include "core/ByteClasses.h"
 #include "data/TypeDerivation.h"
 
-TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view schema,
-                                   std::string_view table) {
+TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view table) {
   const DerivedType derived = DeriveColumnType(answer.declared_type);
   const bool not_null = answer.not_null != 0;
 
   TableColumnRow row;
-  if (!schema.empty()) row.table_cat = std::string(schema);
   row.table_name = std::string(table);
   row.column_name = answer.column_name;
   row.data_type = derived.kind;
   row.nullable = not_null ? ntNoNulls : ntNullable;
-  // A default of blanks and control characters alone is none.
-  if (answer.default_value && !TrimBlankOrControl(*answer.default_value).empty())
-    row.column_def = answer.default_value;  // kept untrimmed
   // Only a column declared exactly INTEGER as the first key column is an
   // alias of the row id; "INT PRIMARY KEY" is not.
   row.auto_increment =
       answer.primary_key_position == 1 && TypeNameBeforeParen(answer.declared_type) == "INTEGER";
-  row.case_sensitive = false;
-  row.searchable = true;
   row.writable = true;
-  row.definitely_writable = true;
   row.read_only = false;
   return row;
 }

@@ -3,27 +3,24 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/TableDescription.h"
 
-// One row of the table_info answer; its columns are used by position:
-// cid, name, type, notnull, dflt_value, pk.
+// What the description takes of one row of the table_info answer, whose
+// columns are used by position: cid, name, type, notnull, dflt_value
+// (not taken), pk.
 struct TableInfoAnswerRow {
-  int column_number = 0;                     // 1 cid
-  std::string column_name;                   // 2 name
-  std::string declared_type;                 // 3 type ("" when declared without one)
-  std::int64_t not_null = 0;                 // 4 notnull
-  std::optional<std::string> default_value;  // 5 dflt_value (NULL when none)
-  std::int64_t primary_key_position = 0;     // 6 pk
+  int column_number = 0;                  // 1 cid
+  std::string column_name;                // 2 name
+  std::string declared_type;              // 3 type ("" when declared without one)
+  std::int64_t not_null = 0;              // 4 notnull
+  std::int64_t primary_key_position = 0;  // 6 pk
 };
 
-// The description row of one answer row, for the table asked for
-// by `schema` (may be empty) and `table`.
-TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view schema,
-                                   std::string_view table);
+// The description row of one answer row, for the table `table`.
+TableColumnRow BuildTableColumnRow(const TableInfoAnswerRow& answer, std::string_view table);
 
 // "PRAGMA %s table_info('%s')": the schema followed by "." or nothing, and
 // the table name unchanged; "PRAGMA  table_info('bauteil')" for no schema.

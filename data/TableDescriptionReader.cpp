@@ -45,7 +45,8 @@ int64_t IntegerAt(const ValueColumn& column, size_t row) {
   return 0;
 }
 
-// Answer columns by position: cid, name, type, notnull, dflt_value, pk.
+// Answer columns by position: cid, name, type, notnull, dflt_value (not
+// read), pk.
 enum AnswerColumn { kCid, kName, kType, kNotNull, kDefault, kPrimaryKey, kAnswerColumns };
 
 }  // namespace
@@ -64,9 +65,8 @@ TableDescription ReadTableDescription(const SqliteApi& api, sqlite3* db, std::st
       answer_row.column_name = TextAt(answer.values[kName], row).value_or("");
       answer_row.declared_type = TextAt(answer.values[kType], row).value_or("");
       answer_row.not_null = IntegerAt(answer.values[kNotNull], row);
-      answer_row.default_value = TextAt(answer.values[kDefault], row);
       answer_row.primary_key_position = IntegerAt(answer.values[kPrimaryKey], row);
-      description.push_back(BuildTableColumnRow(answer_row, schema, table));
+      description.push_back(BuildTableColumnRow(answer_row, table));
     }
   }  // the answer's statement is finalized here
   return description;

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <iterator>
 
 #include "core/AsciiCase.h"
 #include "core/ByteClasses.h"
@@ -94,11 +97,25 @@ constexpr StandInTypeName kStandInTypeNames[] = {
     {SQLITE_BLOB, "BLOB"},
 };
 
-TZSQLType NarrowInteger(int size) {
-  if (size <= 2) return stByte;
-  if (size <= 4) return stShort;
-  if (size <= 9) return stInteger;
-  return stLong;
+// The kinds a declared size picks, in the table's order, hold ever more
+// digits, so the first that holds p is the narrowest; the last holds any.
+constexpr bool DigitsRiseToAny() {
+  int most = 0;
+  for (const ColumnKindFacts& line : kColumnKinds) {
+    if (line.most_digits == 0) continue;
+    if (line.most_digits <= most) return false;
+    most = line.most_digits;
+  }
+  return most == INT_MAX;
+}
+static_assert(DigitsRiseToAny(), "kColumnKinds' most_digits rise to INT_MAX");
+
+TZSQLType KindOfDigits(int size) {
+  return std::find_if(std::begin(kColumnKinds), std::end(kColumnKinds),
+                      [size](const ColumnKindFacts& line) {
+                        return line.most_digits != 0 && size <= line.most_digits;
+                      })
+      ->kind;
 }
 
 }  // namespace
@@ -131,8 +148,9 @@ DerivedType DeriveColumnType(std::string_view declared_type) {
   }
 
   derived.kind = KindNamedByRule(name).value_or(stString);
-  if (derived.kind == stInteger && derived.size != 0) derived.kind = NarrowInteger(derived.size);
-  if (derived.kind == stString && derived.size == 0) derived.size = 255;
+  if (FactsOf(derived.kind).narrowed_by_size && derived.size != 0)
+    derived.kind = KindOfDigits(derived.size);
+  if (derived.size == 0) derived.size = FactsOf(derived.kind).unsized_p;
   return derived;
 }
 

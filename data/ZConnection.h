@@ -54,17 +54,16 @@ class TZConnection : public TComponent {
   // the working directory at the moment of connecting.
   const std::string& Database() const { return database_; }
   void SetDatabase(std::string v) { database_ = std::move(v); }
-  // Stored as 0; the engine has no port, so nothing reads it.
-  int Port() const { return port_; }
-  void SetPort(int v) { port_ = v; }
+  // Port (stored as 0) and PreprepareSQL (stored as False) are here only
+  // because the stored description sets them: the engine has no port, and a
+  // statement is prepared when the query opens, so either value is taken
+  // and changes nothing.
+  void SetPort(int) {}
   // Stored as False, and always false: text columns never become
   // wide-string fields.
   bool UTF8StringsAsWideField() const { return false; }
   void SetUTF8StringsAsWideField(bool) {}
-  // Stored as False; nothing reads it (a statement is prepared when the
-  // query opens).
-  bool PreprepareSQL() const { return preprepare_sql_; }
-  void SetPreprepareSQL(bool v) { preprepare_sql_ = v; }
+  void SetPreprepareSQL(bool) {}
   // The character set named in the connect-time encoding statement; empty
   // means the driver's default, "UTF-8".
   const std::string& ClientCodepage() const { return client_codepage_; }
@@ -120,8 +119,6 @@ class TZConnection : public TComponent {
  private:
   std::string protocol_;
   std::string database_;
-  int port_ = 0;
-  bool preprepare_sql_ = false;
   std::string client_codepage_, library_location_;
   bool use_metadata_ = true;
 

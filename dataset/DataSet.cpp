@@ -1,6 +1,5 @@
 #include "dataset/DataSet.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "core/AsciiCase.h"
@@ -82,7 +81,7 @@ void TDataSet::MoveTo(int64_t index) {
 void TDataSet::First() {
   if (!Active()) return;
   bof_ = true;
-  eof_ = IsEmpty();
+  eof_ = RecordCount() == 0;
   MoveTo(0);
 }
 
@@ -114,15 +113,6 @@ int64_t TDataSet::MoveBy(int64_t distance) {
   eof_ = distance > 0 && moved != distance;
   MoveTo(target);
   return moved;
-}
-
-void TDataSet::SetRecNo(int64_t recno) {
-  const int64_t count = RecordCount();
-  if (count == 0) return;
-  const int64_t target = std::clamp<int64_t>(recno, 1, count) - 1;
-  if (target == current_) return;
-  bof_ = eof_ = false;
-  MoveTo(target);
 }
 
 void TDataSet::CheckCanModify() {

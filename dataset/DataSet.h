@@ -53,12 +53,10 @@ class TDataSet : public TComponent {
   TField* FieldByName(const std::string& name) const;  // EDatabaseError when missing
 
   // Constant-time questions (InternalRecordCount must be constant-time);
-  // 0 records and RecNo 0 while inactive or empty.
+  // 0 records while inactive.
   int64_t RecordCount() const;
-  int64_t RecNo() const { return Active() && RecordCount() > 0 ? current_ + 1 : 0; }
   // 0-based index of the current record, -1 when there is none.
   int64_t CurrentIndex() const { return Active() && RecordCount() > 0 ? current_ : -1; }
-  bool IsEmpty() const { return RecordCount() == 0; }
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
 
@@ -71,9 +69,7 @@ class TDataSet : public TComponent {
   void First();
   void Last();
   void Next() { MoveBy(1); }
-  void Prior() { MoveBy(-1); }
   int64_t MoveBy(int64_t distance);
-  void SetRecNo(int64_t recno);  // clamped to 1..RecordCount; clears Bof/Eof when it moves
 
   virtual bool CanModify() const { return false; }
   // Each fails with EDatabaseError "<Name> : Dataset is read-only." when

@@ -92,11 +92,6 @@ constexpr const FieldTypeFacts& FactsOf(TFieldType type) {
   return LineOf(kFieldTypes, type, ftUnknown);
 }
 
-// Whole-number and floating-point kinds; their columns are right-justified.
-constexpr bool IsNumericFieldType(TFieldType t) {
-  return FactsOf(t).storage == StorageKind::Integer || FactsOf(t).storage == StorageKind::Float;
-}
-
 constexpr const char* FieldTypeName(TFieldType t) {
   return FactsOf(t).name;
 }

@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       row.declared_type = kTypes[i % 5];
       row.not_null = i % 2;
       row.primary_key_position = i == 0;
-      if (i % 4 == 3) row.default_value = words[i];
-      description.push_back(BuildTableColumnRow(row, table.schema, table.table));
+      description.push_back(BuildTableColumnRow(row, table.table));
     }
     return description;
   };

@@ -139,25 +139,18 @@ TEST(MatchColumnsTest, TakesOverTheDescriptionsFlags) {
     TZSQLType kind;
     TZColumnNullableType nullable;
     bool auto_increment;
-    std::optional<std::string> default_value;
-  } expected[] = {{stInteger, ntNoNulls, true, std::nullopt},
-                  {stString, ntNoNulls, false, "'x'"},
-                  {stAsciiStream, ntNullable, false, std::nullopt}};
+  } expected[] = {{stInteger, ntNoNulls, true},
+                  {stString, ntNoNulls, false},
+                  {stAsciiStream, ntNullable, false}};
   for (std::size_t i = 0; i < columns.size(); ++i) {
     SCOPED_TRACE(columns[i].engine_name);
-    EXPECT_EQ(columns[i].catalog, "");
-    EXPECT_EQ(columns[i].schema, "");
     EXPECT_EQ(columns[i].table, "bauteil");
     EXPECT_EQ(columns[i].column_name, columns[i].engine_name);
     EXPECT_EQ(columns[i].declared_kind, expected[i].kind);
     EXPECT_EQ(columns[i].nullable, expected[i].nullable);
     EXPECT_EQ(columns[i].auto_increment, expected[i].auto_increment);
-    EXPECT_EQ(columns[i].default_value, expected[i].default_value);
-    EXPECT_FALSE(columns[i].case_sensitive);
-    EXPECT_TRUE(columns[i].searchable);
     EXPECT_FALSE(columns[i].read_only);
     EXPECT_TRUE(columns[i].writable);
-    EXPECT_TRUE(columns[i].definitely_writable);
   }
 }
 
@@ -254,13 +247,13 @@ TEST(MatchColumnsTest, NullFieldsAreNotTakenOver) {
   fake.tables["t"] = {bare};
   std::vector<ColumnInfo> columns = {ResultColumn("c", "BOOLEAN")};
   columns[0].nullable = ntNullableUnknown;
-  columns[0].default_value = "keep";
+  columns[0].auto_increment = true;
   MatchColumns(columns, "SELECT c FROM t", fake.Provider());
   EXPECT_EQ(columns[0].table, "t");
   EXPECT_EQ(columns[0].column_name, "c");
   EXPECT_EQ(columns[0].declared_kind, stBoolean);
   EXPECT_EQ(columns[0].nullable, ntNullableUnknown);
-  EXPECT_EQ(columns[0].default_value, "keep");
+  EXPECT_TRUE(columns[0].auto_increment);
   EXPECT_TRUE(columns[0].read_only);
   EXPECT_FALSE(columns[0].writable);
 }

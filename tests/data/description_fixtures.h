@@ -19,7 +19,6 @@ struct DeclaredColumn {
   std::string type;
   bool not_null = false;
   int primary_key_position = 0;
-  std::optional<std::string> default_value = std::nullopt;
 };
 
 inline TableDescription Describe(const std::string& table,
@@ -28,17 +27,15 @@ inline TableDescription Describe(const std::string& table,
   int cid = 0;
   for (const DeclaredColumn& c : columns)
     description.push_back(BuildTableColumnRow(
-        {cid++, c.name, c.type, c.not_null ? 1 : 0, c.default_value, c.primary_key_position}, "",
-        table));
+        {cid++, c.name, c.type, c.not_null ? 1 : 0, c.primary_key_position}, table));
   return description;
 }
 
 // CREATE TABLE bauteil (id INTEGER NOT NULL PRIMARY KEY,
-//                       name VARCHAR(20) NOT NULL DEFAULT 'x', note TEXT)
+//                       name VARCHAR(20) NOT NULL, note TEXT)
 inline TableDescription Bauteil() {
-  return Describe(
-      "bauteil",
-      {{"id", "INTEGER", true, 1}, {"name", "VARCHAR(20)", true, 0, "'x'"}, {"note", "TEXT"}});
+  return Describe("bauteil",
+                  {{"id", "INTEGER", true, 1}, {"name", "VARCHAR(20)", true}, {"note", "TEXT"}});
 }
 
 // A result column as the execution leaves it: engine name, label and the

@@ -12,18 +12,11 @@ constexpr const char* kPartsQuery = "SELECT * FROM bauteil";
 const std::vector<std::pair<const char*, void (*)(TZAbstractResultSetMetadata&)>>
     kMatchedQuestions = {
         {"IsAutoIncrement", [](TZAbstractResultSetMetadata& m) { m.IsAutoIncrement(1); }},
-        {"IsCaseSensitive", [](TZAbstractResultSetMetadata& m) { m.IsCaseSensitive(1); }},
-        {"IsSearchable", [](TZAbstractResultSetMetadata& m) { m.IsSearchable(1); }},
         {"IsNullable", [](TZAbstractResultSetMetadata& m) { m.IsNullable(1); }},
         {"GetColumnName", [](TZAbstractResultSetMetadata& m) { m.GetColumnName(1); }},
-        {"GetSchemaName", [](TZAbstractResultSetMetadata& m) { m.GetSchemaName(1); }},
-        {"GetCatalogName", [](TZAbstractResultSetMetadata& m) { m.GetCatalogName(1); }},
         {"GetTableName", [](TZAbstractResultSetMetadata& m) { m.GetTableName(1); }},
         {"IsReadOnly", [](TZAbstractResultSetMetadata& m) { m.IsReadOnly(1); }},
         {"IsWritable", [](TZAbstractResultSetMetadata& m) { m.IsWritable(1); }},
-        {"IsDefinitelyWritable", [](TZAbstractResultSetMetadata& m) { m.IsDefinitelyWritable(1); }},
-        {"GetDefaultValue", [](TZAbstractResultSetMetadata& m) { m.GetDefaultValue(1); }},
-        {"HasDefaultValue", [](TZAbstractResultSetMetadata& m) { m.HasDefaultValue(1); }},
 };
 
 std::vector<ColumnInfo> BauteilResult() {
@@ -82,17 +75,9 @@ TEST(ResultSetMetadataTest, AnswersFromTheDescription) {
     SCOPED_TRACE(column);
     EXPECT_FALSE(metadata.IsReadOnly(column));
     EXPECT_TRUE(metadata.IsWritable(column));
-    EXPECT_TRUE(metadata.IsDefinitelyWritable(column));
-    EXPECT_TRUE(metadata.IsSearchable(column));
-    EXPECT_FALSE(metadata.IsCaseSensitive(column));
     EXPECT_EQ(metadata.GetTableName(column), "bauteil");
-    EXPECT_EQ(metadata.GetSchemaName(column), "");
-    EXPECT_EQ(metadata.GetCatalogName(column), "");
   }
   EXPECT_EQ(metadata.GetColumnName(2), "name");
-  EXPECT_TRUE(metadata.HasDefaultValue(2));
-  EXPECT_EQ(metadata.GetDefaultValue(2), "'x'");
-  EXPECT_FALSE(metadata.HasDefaultValue(3));
 }
 
 // id INTEGER NOT NULL PRIMARY KEY is auto-increment and answers nullable;
@@ -124,7 +109,6 @@ TEST(ResultSetMetadataTest, EmptyDescriptionMakesEveryColumnReadOnly) {
   for (int column = 1; column <= 3; ++column) {
     EXPECT_TRUE(metadata.IsReadOnly(column));
     EXPECT_FALSE(metadata.IsWritable(column));
-    EXPECT_FALSE(metadata.IsDefinitelyWritable(column));
     EXPECT_EQ(metadata.GetTableName(column), "");
     EXPECT_EQ(metadata.GetColumnName(column), "");
   }

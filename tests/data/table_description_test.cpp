@@ -24,28 +24,14 @@ TEST(TableDescriptionKeyTest, JoinsFourParts) {
 // Every field for the first column of
 // CREATE TABLE bauteil (id INTEGER NOT NULL PRIMARY KEY, ...).
 TEST(BuildTableColumnRowTest, FillsAllFields) {
-  const TableColumnRow row =
-      BuildTableColumnRow({0, "id", "INTEGER", 1, std::nullopt, 1}, "", "bauteil");
-  EXPECT_EQ(row.table_cat, std::nullopt);
-  EXPECT_EQ(row.table_schem, std::nullopt);
+  const TableColumnRow row = BuildTableColumnRow({0, "id", "INTEGER", 1, 1}, "bauteil");
   EXPECT_EQ(row.table_name, "bauteil");
   EXPECT_EQ(row.column_name, "id");
   EXPECT_EQ(row.data_type, stInteger);
   EXPECT_EQ(row.nullable, ntNoNulls);
-  EXPECT_EQ(row.column_def, std::nullopt);
   EXPECT_EQ(row.auto_increment, true);
-  EXPECT_EQ(row.case_sensitive, false);
-  EXPECT_EQ(row.searchable, true);
   EXPECT_EQ(row.writable, true);
-  EXPECT_EQ(row.definitely_writable, true);
   EXPECT_EQ(row.read_only, false);
-}
-
-TEST(BuildTableColumnRowTest, SchemaGoesToTheCatalogField) {
-  const TableColumnRow row = BuildTableColumnRow({3, "x", "", 0, std::nullopt, 0}, "aux", "t");
-  EXPECT_EQ(row.table_cat, "aux");
-  EXPECT_EQ(row.table_schem, std::nullopt);
-  EXPECT_EQ(row.table_name, "t");
 }
 
 struct TypeRowCase {
@@ -67,8 +53,8 @@ class TypeRowTest : public ::testing::TestWithParam<TypeRowCase> {};
 
 TEST_P(TypeRowTest, DerivesKindTypeNameAndAutoIncrement) {
   const TypeRowCase& c = GetParam();
-  const TableColumnRow row = BuildTableColumnRow(
-      {0, "c", c.declared, c.not_null, std::nullopt, c.primary_key_position}, "", "t");
+  const TableColumnRow row =
+      BuildTableColumnRow({0, "c", c.declared, c.not_null, c.primary_key_position}, "t");
   EXPECT_EQ(row.data_type, c.kind);
   // The type name that decides auto-increment, and the size and scale that
   // go with the kind.
@@ -101,19 +87,5 @@ INSTANTIATE_TEST_SUITE_P(
         // Any non-zero not-null flag counts.
         TypeRowCase{"TEXT", 0, -1, stAsciiStream, "TEXT", 0, 0, false}),
     testsupport::NameBy<&TypeRowCase::declared>{});
-
-TEST(BuildTableColumnRowTest, DefaultValueOnlyWhenNotBlank) {
-  struct {
-    std::optional<std::string> answer;
-    std::optional<std::string> column_def;
-  } cases[] = {
-      {std::nullopt, std::nullopt}, {"", std::nullopt}, {" \t\r\n", std::nullopt}, {"0", "0"},
-      {" 'x' ", " 'x' "},           {"NULL", "NULL"},
-  };
-  for (const auto& c : cases) {
-    const TableColumnRow row = BuildTableColumnRow({0, "c", "TEXT", 0, c.answer, 0}, "", "t");
-    EXPECT_EQ(row.column_def, c.column_def) << c.answer.value_or("(null)");
-  }
-}
 
 }  // namespace

@@ -20,9 +20,7 @@ TEST(ZConnectionTest, DefaultSettings) {
   EXPECT_STREQ(connection.ClassName(), "TZConnection");
   EXPECT_EQ(connection.Protocol(), "");
   EXPECT_EQ(connection.Database(), "");
-  EXPECT_EQ(connection.Port(), 0);
   EXPECT_FALSE(connection.UTF8StringsAsWideField());
-  EXPECT_FALSE(connection.PreprepareSQL());
   EXPECT_EQ(connection.ClientCodepage(), "");
   EXPECT_EQ(connection.LibraryLocation(), "");
   EXPECT_TRUE(connection.UseMetadata());

@@ -113,12 +113,14 @@ TEST_F(QueryTest, EveryColumnKindThroughARealTable) {
   ASSERT_TRUE(query->Active());
   ASSERT_EQ(query->FieldCount(), static_cast<int>(std::size(kKindCases)));
   EXPECT_EQ(query->RecordCount(), 1);
-  EXPECT_EQ(query->RecNo(), 1);
+  EXPECT_EQ(query->CurrentIndex(), 0);
   for (size_t i = 0; i < std::size(kKindCases); ++i) {
     const KindCase& c = kKindCases[i];
     const TField& field = *query->Fields()[i];
     SCOPED_TRACE(c.declared);
-    EXPECT_EQ(field.FieldName(), "c" + std::to_string(i));
+    std::string name(1, 'c');  // appended: see CONTRIBUTING.md on -Wrestrict
+    name += std::to_string(i);
+    EXPECT_EQ(field.FieldName(), name);
     EXPECT_EQ(field.DataType(), c.type) << FieldTypeName(field.DataType());
     EXPECT_EQ(field.Size(), c.size);
     EXPECT_EQ(field.DisplayWidth(), c.display_width);

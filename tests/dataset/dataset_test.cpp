@@ -35,7 +35,6 @@ TEST(DataSetTest, OpenMakesFieldsAndTheFirstRecordCurrent) {
   EXPECT_FALSE(w.set.Active());
   EXPECT_EQ(w.set.State(), dsInactive);
   EXPECT_EQ(w.set.RecordCount(), 0);
-  EXPECT_EQ(w.set.RecNo(), 0);
   EXPECT_EQ(w.set.CurrentIndex(), -1);
   EXPECT_EQ(w.set.FieldCount(), 0);
 
@@ -46,11 +45,9 @@ TEST(DataSetTest, OpenMakesFieldsAndTheFirstRecordCurrent) {
   EXPECT_EQ(w.set.Fields()[0]->FieldName(), "id");
   EXPECT_EQ(w.set.Fields()[0]->Index(), 0);
   EXPECT_EQ(w.set.RecordCount(), 3);
-  EXPECT_EQ(w.set.RecNo(), 1);
   EXPECT_EQ(w.set.CurrentIndex(), 0);
   EXPECT_TRUE(w.set.Bof());
   EXPECT_FALSE(w.set.Eof());
-  EXPECT_FALSE(w.set.IsEmpty());
   EXPECT_EQ(EventNames(w.link.events), Names{"Opened"});
 }
 
@@ -61,7 +58,7 @@ TEST(DataSetTest, OpeningAnOpenSetDoesNothing) {
   w.set.Open();
   w.set.SetActive(true);
   EXPECT_EQ(w.set.open_calls, 1);
-  EXPECT_EQ(w.set.RecNo(), 3);
+  EXPECT_EQ(w.set.CurrentIndex(), 2);
   EXPECT_EQ(EventNames(w.link.events), (Names{"Opened", "Scrolled"}));
 }
 
@@ -77,7 +74,7 @@ TEST(DataSetTest, AFailedOpenLeavesTheSetInactiveWithoutFields) {
     EXPECT_FALSE(w.set.Active());
     EXPECT_EQ(w.set.FieldCount(), 0);
     EXPECT_EQ(w.set.RecordCount(), 0);
-    EXPECT_EQ(w.set.RecNo(), 0);
+    EXPECT_EQ(w.set.CurrentIndex(), -1);
   }
   w.set.on_open = [] { throw EDatabaseError("Invalid field size : 0"); };
   try {
@@ -94,7 +91,7 @@ TEST(DataSetTest, AFailedOpenLeavesTheSetInactiveWithoutFields) {
   w.set.Open();
   EXPECT_TRUE(w.set.Active());
   EXPECT_EQ(w.set.FieldCount(), 1);
-  EXPECT_EQ(w.set.RecNo(), 1);
+  EXPECT_EQ(w.set.CurrentIndex(), 0);
   EXPECT_EQ(EventNames(w.link.events), Names{"Opened"});
 }
 
@@ -114,21 +111,21 @@ TEST(DataSetTest, CloseDropsTheFieldsAndTellsTheSources) {
   EXPECT_EQ(w.set.close_calls, 1);
   EXPECT_FALSE(w.set.Active());
   EXPECT_EQ(w.set.FieldCount(), 0);
-  EXPECT_EQ(w.set.RecNo(), 0);
+  EXPECT_EQ(w.set.CurrentIndex(), -1);
   EXPECT_TRUE(w.set.Bof());
   EXPECT_TRUE(w.set.Eof());
   EXPECT_EQ(EventNames(w.link.events), (Names{"Opened", "Scrolled", "Closed"}));
 
   // Reopening starts at the first record again.
   w.set.Open();
-  EXPECT_EQ(w.set.RecNo(), 1);
+  EXPECT_EQ(w.set.CurrentIndex(), 0);
 }
 
 struct MoveCase {
   const char* move;
   std::function<int64_t(TDataSet&)> run;  // gives the distance moved, where there is one
   int64_t moved;
-  int64_t recno;
+  int64_t index;  // of the current record afterwards
   bool bof, eof, scrolled;
 };
 
@@ -136,42 +133,36 @@ TEST(DataSetTest, MovesStopAtTheEnds) {
   constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   auto by = [](int64_t d) { return [d](TDataSet& s) { return s.MoveBy(d); }; };
-  auto to = [](int64_t r) { return [r](TDataSet& s) { return s.SetRecNo(r), int64_t{0}; }; };
   auto first = [](TDataSet& s) { return s.First(), int64_t{0}; };
   auto last = [](TDataSet& s) { return s.Last(), int64_t{0}; };
   auto next = [](TDataSet& s) { return s.Next(), int64_t{0}; };
-  auto prior = [](TDataSet& s) { return s.Prior(), int64_t{0}; };
   // One walk over 5 records, from the first record with Bof set.
   const MoveCase steps[] = {
-      {"MoveBy(-1) at Bof", by(-1), 0, 1, true, false, false},
-      {"MoveBy(0)", by(0), 0, 1, true, false, false},
-      {"Next", next, 0, 2, false, false, true},
-      {"MoveBy(2)", by(2), 2, 4, false, false, true},
-      {"MoveBy(10)", by(10), 1, 5, false, true, true},
-      {"MoveBy(1) at Eof", by(1), 0, 5, false, true, false},
-      {"Prior", prior, 0, 4, false, false, true},
-      {"MoveBy(1) onto the last", by(1), 1, 5, false, false, true},
-      {"MoveBy(1) on the last", by(1), 0, 5, false, true, false},
-      {"MoveBy(min)", by(kMin), -4, 1, true, false, true},
-      {"MoveBy(max)", by(kMax), 4, 5, false, true, true},
-      {"First", first, 0, 1, true, false, true},
-      {"First again", first, 0, 1, true, false, false},
-      {"SetRecNo(3)", to(3), 0, 3, false, false, true},
-      {"MoveBy(-2) onto the first", by(-2), -2, 1, false, false, true},
-      {"MoveBy(-1) on the first", by(-1), 0, 1, true, false, false},
-      {"Last", last, 0, 5, false, true, true},
-      {"Last again", last, 0, 5, false, true, false},
-      {"SetRecNo(0)", to(0), 0, 1, false, false, true},
-      {"SetRecNo(99)", to(99), 0, 5, false, false, true},
-      {"SetRecNo(5) where it is", to(5), 0, 5, false, false, false},
+      {"MoveBy(-1) at Bof", by(-1), 0, 0, true, false, false},
+      {"MoveBy(0)", by(0), 0, 0, true, false, false},
+      {"Next", next, 0, 1, false, false, true},
+      {"MoveBy(2)", by(2), 2, 3, false, false, true},
+      {"MoveBy(10)", by(10), 1, 4, false, true, true},
+      {"MoveBy(1) at Eof", by(1), 0, 4, false, true, false},
+      {"MoveBy(-1) off the last", by(-1), -1, 3, false, false, true},
+      {"MoveBy(1) onto the last", by(1), 1, 4, false, false, true},
+      {"MoveBy(1) on the last", by(1), 0, 4, false, true, false},
+      {"MoveBy(min)", by(kMin), -4, 0, true, false, true},
+      {"MoveBy(max)", by(kMax), 4, 4, false, true, true},
+      {"First", first, 0, 0, true, false, true},
+      {"First again", first, 0, 0, true, false, false},
+      {"MoveBy(2) off Bof", by(2), 2, 2, false, false, true},
+      {"MoveBy(-2) onto the first", by(-2), -2, 0, false, false, true},
+      {"MoveBy(-1) on the first", by(-1), 0, 0, true, false, false},
+      {"Last", last, 0, 4, false, true, true},
+      {"Last again", last, 0, 4, false, true, false},
   };
   Watched w(5);
   w.set.Open();
   for (const MoveCase& step : steps) {
     w.link.events.clear();
     EXPECT_EQ(step.run(w.set), step.moved) << step.move;
-    EXPECT_EQ(w.set.RecNo(), step.recno) << step.move;
-    EXPECT_EQ(w.set.CurrentIndex(), step.recno - 1) << step.move;
+    EXPECT_EQ(w.set.CurrentIndex(), step.index) << step.move;
     EXPECT_EQ(w.set.Bof(), step.bof) << step.move;
     EXPECT_EQ(w.set.Eof(), step.eof) << step.move;
     EXPECT_EQ(EventNames(w.link.events), step.scrolled ? Names{"Scrolled"} : Names{}) << step.move;
@@ -183,18 +174,15 @@ TEST(DataSetTest, AnEmptySetHasNoCurrentRecord) {
   w.set.Open();
   w.link.events.clear();
   EXPECT_EQ(w.set.FieldCount(), 1);
-  EXPECT_TRUE(w.set.IsEmpty());
   EXPECT_EQ(w.set.RecordCount(), 0);
-  EXPECT_EQ(w.set.RecNo(), 0);
   EXPECT_EQ(w.set.CurrentIndex(), -1);
   EXPECT_EQ(w.set.MoveBy(1), 0);
   EXPECT_EQ(w.set.MoveBy(-1), 0);
   w.set.First();
   w.set.Last();
-  w.set.SetRecNo(1);
   EXPECT_TRUE(w.set.Bof());
   EXPECT_TRUE(w.set.Eof());
-  EXPECT_EQ(w.set.RecNo(), 0);
+  EXPECT_EQ(w.set.CurrentIndex(), -1);
   EXPECT_TRUE(w.link.events.empty());
 }
 
@@ -202,10 +190,9 @@ TEST(DataSetTest, AnInactiveSetIgnoresMoves) {
   Watched w(5);
   EXPECT_EQ(w.set.MoveBy(3), 0);
   w.set.Last();
-  w.set.SetRecNo(4);
-  EXPECT_EQ(w.set.RecNo(), 0);
+  EXPECT_EQ(w.set.CurrentIndex(), -1);
   w.set.Open();
-  EXPECT_EQ(w.set.RecNo(), 1);
+  EXPECT_EQ(w.set.CurrentIndex(), 0);
   EXPECT_EQ(EventNames(w.link.events), Names{"Opened"});
 }
 
@@ -232,7 +219,7 @@ TEST(DataSetTest, EditingIsRefused) {
         EXPECT_STREQ(e.ClassName(), "EDatabaseError");
       }
       EXPECT_EQ(w.set.State(), open ? dsBrowse : dsInactive) << what;
-      EXPECT_EQ(w.set.RecNo(), open ? 2 : 0) << what;
+      EXPECT_EQ(w.set.CurrentIndex(), open ? 1 : -1) << what;
     }
     EXPECT_TRUE(w.link.events.empty());
   }

@@ -158,7 +158,6 @@ TEST(FieldTest, DisplayWidthAlignmentClassAndLabel) {
     EXPECT_EQ(field.DisplayWidth(), c.width) << FieldTypeName(c.type);
     EXPECT_EQ(field.Alignment(), c.alignment) << FieldTypeName(c.type);
     EXPECT_STREQ(field.ClassName(), c.class_name) << FieldTypeName(c.type);
-    EXPECT_EQ(IsNumericFieldType(c.type), c.alignment == taRightJustify) << FieldTypeName(c.type);
     field.SetDisplayWidth(0);
     EXPECT_EQ(field.DisplayWidth(), 0) << FieldTypeName(c.type);
   }

@@ -9,6 +9,7 @@
 #include "tests/param_names.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Exceptions.h"
@@ -206,7 +207,10 @@ TEST_F(FormLoaderTest, RefusesTreesNestedBeyondTheLimit) {
   FormObject* level = &description;
   for (int depth = 2; depth <= kMaxFormNesting + 1; ++depth) {
     level = &level->children.emplace_back();
-    level->name = "I" + std::to_string(depth);
+    // Made whole, then moved in: see CONTRIBUTING.md on -Wrestrict.
+    std::string name(1, 'I');
+    name += std::to_string(depth);
+    level->name = std::move(name);
     level->class_name = "TItem";
     level->position = {depth, 3};
   }

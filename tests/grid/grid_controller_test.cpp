@@ -147,7 +147,7 @@ TEST_F(GridFixture, KeyboardMoves) {
     ASSERT_EQ(Cell(), Pair(c.start_record, c.start_column)) << c.what;
     EXPECT_EQ(grid.KeyPress(c.key, c.modifiers), c.result) << c.what;
     EXPECT_EQ(Cell(), Pair(c.record, c.column)) << c.what;
-    EXPECT_EQ(data.RecNo(), c.record + 1) << c.what;
+    EXPECT_EQ(data.CurrentIndex(), c.record) << c.what;
     EXPECT_EQ(data.RecordCount(), 20) << c.what;
   }
 }

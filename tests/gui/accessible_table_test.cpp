@@ -294,11 +294,11 @@ TEST_F(AccessibleTableTest, CheckBoxCellsAreCheckableTableCellsWhoseActionsChang
     EXPECT_STREQ(atk_action_get_name(action, 1), "activate");
     EXPECT_EQ(atk_action_get_name(action, 2), nullptr);
     EXPECT_EQ(atk_action_get_name(action, -1), nullptr);
-    const int64_t record = query->RecNo();
+    const int64_t record = query->CurrentIndex();
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(atk_action_do_action(action, i));
     Pump();
     EXPECT_EQ(logic().DataCell(row, 3).check, shown[row]);
-    EXPECT_EQ(query->RecNo(), record);
+    EXPECT_EQ(query->CurrentIndex(), record);
     EXPECT_EQ(HasState(cell.get(), ATK_STATE_CHECKED), row == 0);
     EXPECT_EQ(HasState(cell.get(), ATK_STATE_INDETERMINATE), row == 2);
     gint at_row = -1, at_column = -1;

@@ -119,7 +119,7 @@ TEST_F(DBGridTest, ClickMakesACellCurrentAndPaintsIt) {
   CellClick(x, y);
   EXPECT_EQ(logic().CurrentRecord(), 3);
   EXPECT_EQ(logic().CurrentColumn(), 1);
-  EXPECT_EQ(query->RecNo(), 4);
+  EXPECT_EQ(query->CurrentIndex(), 3);
   EXPECT_EQ(VValue(), 3);
   EXPECT_TRUE(gtk_widget_has_focus(cells()));
 
@@ -159,21 +159,21 @@ TEST_F(DBGridTest, KeysAndScrollBarMoveThroughTheRecords) {
   ASSERT_TRUE(gtk_widget_has_focus(cells()));
   Key(GDK_Down);
   Key(GDK_Down);
-  EXPECT_EQ(query->RecNo(), 3);
+  EXPECT_EQ(query->CurrentIndex(), 2);
   Key(GDK_End, GDK_CONTROL_MASK);
-  EXPECT_EQ(query->RecNo(), 50);
+  EXPECT_EQ(query->CurrentIndex(), 49);
   EXPECT_EQ(VValue(), 49);
   Key(GDK_Down);  // stays on the last record
-  EXPECT_EQ(query->RecNo(), 50);
+  EXPECT_EQ(query->CurrentIndex(), 49);
   const int rows = logic().Geometry().VisibleRows();
   Key(GDK_Page_Up);
-  EXPECT_EQ(query->RecNo(), 50 - rows);
+  EXPECT_EQ(query->CurrentIndex(), 49 - rows);
   Key(GDK_Home, GDK_CONTROL_MASK);
   Key(GDK_Tab);
   EXPECT_EQ(logic().CurrentColumn(), 1);
   Key(GDK_ISO_Left_Tab, GDK_SHIFT_MASK);
   EXPECT_EQ(logic().CurrentColumn(), 0);
-  EXPECT_EQ(query->RecNo(), 1);
+  EXPECT_EQ(query->CurrentIndex(), 0);
 
   // The vertical scroll bar stands for the records: its lower arrow moves
   // one record, its trough a page, and its thumb moves the record only when
@@ -185,28 +185,28 @@ TEST_F(DBGridTest, KeysAndScrollBarMoveThroughTheRecords) {
   const int bottom = bar->allocation.height;
   BarButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
   BarButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), 2);
+  EXPECT_EQ(query->CurrentIndex(), 1);
   BarButton(GDK_BUTTON_PRESS, middle, bottom - 30, 0);
   BarButton(GDK_BUTTON_RELEASE, middle, bottom - 30, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), 2 + rows);
+  EXPECT_EQ(query->CurrentIndex(), 1 + rows);
   int slider_start = 0, slider_end = 0;
   gtk_range_get_slider_range(GTK_RANGE(bar), &slider_start, &slider_end);
   const int grab = (slider_start + slider_end) / 2;
   BarButton(GDK_BUTTON_PRESS, middle, grab, 0);
   BarMotion(middle, grab + 60);
   BarMotion(middle, grab + 120);
-  EXPECT_EQ(query->RecNo(), 2 + rows);  // not yet
+  EXPECT_EQ(query->CurrentIndex(), 1 + rows);  // not yet
   const double dropped = VValue();
   EXPECT_GT(dropped, 2 + rows);
   BarButton(GDK_BUTTON_RELEASE, middle, grab + 120, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), std::llround(dropped) + 1);
+  EXPECT_EQ(query->CurrentIndex(), std::llround(dropped));
   EXPECT_EQ(VValue(), std::llround(dropped));
   // Dragged past the end: the last record.
   gtk_range_get_slider_range(GTK_RANGE(bar), &slider_start, &slider_end);
   BarButton(GDK_BUTTON_PRESS, middle, (slider_start + slider_end) / 2, 0);
   BarMotion(middle, bottom + 200);
   BarButton(GDK_BUTTON_RELEASE, middle, bottom + 200, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), 50);
+  EXPECT_EQ(query->CurrentIndex(), 49);
 }
 
 TEST_F(DBGridTest, EditorShowsTheTextAndRefusesTyping) {
@@ -439,12 +439,12 @@ TEST_F(DBGridTest, ThumbDragEndsOnlyWithItsOwnRelease) {
   ASSERT_GT(dragged, 0);
   Button(ScrollBarWindow(), GDK_BUTTON_PRESS, middle, y, GDK_BUTTON1_MASK, 3);
   Button(ScrollBarWindow(), GDK_BUTTON_RELEASE, middle, y, GDK_BUTTON1_MASK | GDK_BUTTON3_MASK, 3);
-  EXPECT_EQ(query->RecNo(), 1);  // still dragging
+  EXPECT_EQ(query->CurrentIndex(), 0);  // still dragging
   BarMotion(middle, y + 60);
   EXPECT_GT(VValue(), dragged + 2);  // the thumb still follows the pointer
   const double dropped = VValue();
   BarButton(GDK_BUTTON_RELEASE, middle, y + 60, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), std::llround(dropped) + 1);
+  EXPECT_EQ(query->CurrentIndex(), std::llround(dropped));
 
   // The drag given up: it ends where the thumb stands.
   Key(GDK_Home, GDK_CONTROL_MASK);
@@ -456,12 +456,12 @@ TEST_F(DBGridTest, ThumbDragEndsOnlyWithItsOwnRelease) {
   gtk_main_do_event(broken);
   gdk_event_free(broken);
   Pump();
-  EXPECT_EQ(query->RecNo(), std::llround(stood) + 1);
-  const int64_t record = query->RecNo();
+  EXPECT_EQ(query->CurrentIndex(), std::llround(stood));
+  const int64_t record = query->CurrentIndex();
   BarButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
   BarButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), record + 1);
-  EXPECT_EQ(VValue(), record);
+  EXPECT_EQ(query->CurrentIndex(), record + 1);
+  EXPECT_EQ(VValue(), record + 1);
 
   // A modal window taking the grab mid-drag ends it the same way.
   Key(GDK_Home, GDK_CONTROL_MASK);
@@ -470,12 +470,12 @@ TEST_F(DBGridTest, ThumbDragEndsOnlyWithItsOwnRelease) {
   GtkWidget* modal = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_grab_add(modal);
   Pump();
-  EXPECT_EQ(query->RecNo(), std::llround(shadowed) + 1);
+  EXPECT_EQ(query->CurrentIndex(), std::llround(shadowed));
   gtk_grab_remove(modal);
   gtk_widget_destroy(modal);
   BarButton(GDK_BUTTON_PRESS, middle, bottom - 3, 0);
   BarButton(GDK_BUTTON_RELEASE, middle, bottom - 3, GDK_BUTTON1_MASK);
-  EXPECT_EQ(query->RecNo(), std::llround(shadowed) + 2);
+  EXPECT_EQ(query->CurrentIndex(), std::llround(shadowed) + 1);
 }
 
 }  // namespace
@@ -717,13 +717,13 @@ TEST_F(DBGridTest, SidewaysWheelAndUsefulSteps) {
   EXPECT_EQ(logic().HOffset(), 0);
   Wheel(GDK_SCROLL_DOWN, GDK_SHIFT_MASK);
   EXPECT_EQ(logic().HOffset(), 3 * step);
-  EXPECT_EQ(query->RecNo(), 1);  // no record moved
+  EXPECT_EQ(query->CurrentIndex(), 0);  // no record moved
   EXPECT_EQ(sideways->value, 3 * step);
   Wheel(GDK_SCROLL_UP, GDK_SHIFT_MASK);
   EXPECT_EQ(logic().HOffset(), 0);
   // The plain wheel still moves through the records.
   Wheel(GDK_SCROLL_DOWN);
-  EXPECT_EQ(query->RecNo(), 2);
+  EXPECT_EQ(query->CurrentIndex(), 1);
   EXPECT_EQ(logic().HOffset(), 0);
 }
 

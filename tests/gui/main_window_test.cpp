@@ -104,9 +104,7 @@ TEST_F(MainWindowTest, DescriptionMakesTheFiveComponentsWithTheirSettings) {
   EXPECT_TRUE(Form1->ZReadOnlyQuery1->Params().empty());
   EXPECT_EQ(Form1->ZConnection1->Protocol(), "sqlite-3");
   EXPECT_EQ(Form1->ZConnection1->Database(), "./Kivra.sq3");
-  EXPECT_EQ(Form1->ZConnection1->Port(), 0);
   EXPECT_FALSE(Form1->ZConnection1->UTF8StringsAsWideField());
-  EXPECT_FALSE(Form1->ZConnection1->PreprepareSQL());
 
   // Nothing is active and nothing is shown yet.
   EXPECT_FALSE(Form1->ZReadOnlyQuery1->Active());
