@@ -10,12 +10,13 @@ cd "$(dirname "$0")/.."
 [ "${PARTSVIEW_DEPS_INSTALLED:-0}" = 1 ] && exit 0
 # The tools of scripts/test.sh and of the package's tests: the formatting
 # check, building and checking the Debian package, rebuilding it with
-# reprotest, its autopkgtest.
+# reprotest, its autopkgtest; coverage (scripts/coverage.sh).
 packages=(
   "$@"
   clang-format
   build-essential lintian devscripts desktop-file-utils appstream man-db
   reprotest faketime autopkgtest
+  gcovr
 )
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

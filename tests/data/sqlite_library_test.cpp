@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 #include "data/ZConnection.h"
 #include "sqlite_test_support.h"
+#include "tests/child_exit.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void InFreshProcess(Body body) {
       {
         body();
         std::fflush(stdout);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        testsupport::ChildExit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }

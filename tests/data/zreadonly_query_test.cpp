@@ -14,6 +14,7 @@
 #include "dataset/DataSource.h"
 #include "dataset/DateTime.h"
 #include "sqlite_test_support.h"
+#include "tests/child_exit.h"
 
 namespace {
 
@@ -517,7 +518,8 @@ TEST_F(QueryTest, AFileWithoutReadPermissionFailsAndAReadOnlyFileOpens) {
     chmod(path.c_str(), mode);
     EXPECT_EXIT(
         {
-          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            testsupport::ChildExit(3);
           bool as_expected = false;
           try {
             query->Open();
@@ -529,7 +531,7 @@ TEST_F(QueryTest, AFileWithoutReadPermissionFailsAndAReadOnlyFileOpens) {
                           e.Message() == "SQL Error: unable to open database file" &&
                           !connection->Connected();
           }
-          std::_Exit(as_expected ? 0 : 1);
+          testsupport::ChildExit(as_expected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
   }
