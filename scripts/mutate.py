@@ -7,6 +7,7 @@ a copy of the tree (build-mutate/src), so the checkout is never changed; the
 copy's file is put back after each mutant, also on Ctrl-C or an error.
 """
 import argparse
+import fcntl
 import os
 import random
 import re
@@ -406,11 +407,19 @@ def main():
 
     gui = any(f.split("/")[0] in GUI_FOLDERS for f in files)
     work = os.path.join(ROOT, "build-mutate")
-    src = os.path.join(work, "src")
+    # The data side and the GTK build each have a copy of their own, so that
+    # a run of each can go at the same time.
+    src = os.path.join(work, "gui-src" if gui else "src")
     build = os.path.join(work, "gui" if gui else "nogui")
     out = args.out or os.path.join(work, "-".join(args.folders) + ".tsv")
-    pending = os.path.join(work, "pending")
+    pending = src + ".pending"
     os.makedirs(work, exist_ok=True)
+    lock = open(src + ".lock", "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        print(f"Another run works on {src}; wait for it to end.")
+        return 2
     # A run stopped hard (kill -9) leaves its mutant in the copy: the copy
     # is made again from the tree below anyway.
     if os.path.exists(pending):
@@ -418,14 +427,11 @@ def main():
     sync_copy(src)
     configure(build, src, gui)
     print("Building the tests without a mutant", flush=True)
-    targets = sorted({name for f in files for name, _ in tests_for(f)})
     ok, log = build_target(build, "all")
     if not ok:
         print(log[-4000:])
         return 2
     broken = set()
-    for f in files:
-        pass
     for name, tests_folder in sorted({t for f in files for t in tests_for(f)}):
         state, by = run_test(build, name, tests_folder, args.timeout * 3)
         if state != "passed":
