@@ -10,9 +10,9 @@
 #include "data/TableDescription.h"
 
 // One row of the table_info answer; its columns are used by position:
-// cid, name, type, notnull, dflt_value, pk.
+// cid, name, type, notnull, dflt_value, pk. The rows come in the columns'
+// order, so the column number (cid) is not kept.
 struct TableInfoAnswerRow {
-  int column_number = 0;                     // 1 cid
   std::string column_name;                   // 2 name
   std::string declared_type;                 // 3 type ("" when declared without one)
   std::int64_t not_null = 0;                 // 4 notnull
