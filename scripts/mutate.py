@@ -208,7 +208,9 @@ def choose(candidates, count, seed):
                 chosen.append(m)
         rest = [m for m in shuffled if m not in chosen]
         chosen += rest[: count - len(chosen)]
-    return sorted(chosen, key=lambda m: (m["file"], m["line"], m["column"], m["replacement"]))
+    # In the shuffled order, so that a run stopped early has a fair sample of
+    # every folder.
+    return chosen
 
 
 def key(m):
@@ -239,19 +241,30 @@ def sync_copy(src):
     for name in names:
         source, copy = os.path.join(ROOT, name), os.path.join(src, name)
         with open(source, "rb") as f:
-            content = f.read()
+            content = shared_libraries(name, f.read())
         if os.path.exists(copy):
             with open(copy, "rb") as f:
                 if f.read() == content:
                     continue
         os.makedirs(os.path.dirname(copy), exist_ok=True)
-        shutil.copy2(source, copy)
+        # A new time, so that the build takes the change.
+        with open(copy, "wb") as f:
+            f.write(content)
+        shutil.copymode(source, copy)
     kept = set(names)
     for dirpath, _, files in os.walk(src):
         for f in files:
             rel = os.path.relpath(os.path.join(dirpath, f), src)
             if rel not in kept:
                 os.remove(os.path.join(dirpath, f))
+
+
+def shared_libraries(name, content):
+    """The folders' libraries are built shared in the copy: a mutant then
+    relinks one library, not every test program that links it."""
+    if name.endswith("CMakeLists.txt"):
+        content = re.sub(rb"add_library\((pv_(core|dataset|data|grid|formstream|toolkit)) STATIC", rb"add_library(\1 SHARED", content)
+    return content
 
 
 def test_binaries(build, folder_of_tests):
@@ -340,6 +353,8 @@ def configure(build, src, gui):
         "-DCMAKE_C_FLAGS_MUTATE=-O1",
         f"-DPARTSVIEW_GUI={'ON' if gui else 'OFF'}",
         "-DPARTSVIEW_BENCH=OFF",
+        # A test program is not linked again when only a library changed.
+        "-DCMAKE_LINK_DEPENDS_NO_SHARED=ON",
         "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache",
         "-DCMAKE_C_COMPILER_LAUNCHER=ccache",
     ]
@@ -349,7 +364,7 @@ def configure(build, src, gui):
 def write_table(path, rows):
     with open(path + ".part", "w", encoding="utf-8") as f:
         f.write("# place\toperator\tmutant\tresult\tkilled by\n")
-        for m in rows:
+        for m in sorted(rows, key=lambda m: (m["file"], m["line"], m["column"], m["what"])):
             f.write(f'{m["file"]}:{m["line"]}\t{m["operator"]}\t{m["what"]} @{m["column"]}\t{m["result"]}\t{m.get("by", "")}\n')
     os.replace(path + ".part", path)
 
@@ -378,6 +393,8 @@ def main():
     p.add_argument("--rerun", metavar="TABLE", help="only the survivors of an earlier table")
     p.add_argument("--timeout", type=int, default=120, help="seconds for one test program")
     p.add_argument("--out", default=None, help="table file (default build-mutate/<folders>.tsv)")
+    p.add_argument("--resume", action="store_true", help="keep the results the table has, run the rest")
+    p.add_argument("--tests-at", metavar="REV", help="run the tests as they were at git revision REV")
     p.add_argument("--list", action="store_true", help="print the chosen mutants and stop")
     args = p.parse_args()
 
@@ -410,7 +427,7 @@ def main():
     # The data side and the GTK build each have a copy of their own, so that
     # a run of each can go at the same time.
     src = os.path.join(work, "gui-src" if gui else "src")
-    build = os.path.join(work, "gui" if gui else "nogui")
+    build = os.path.join(work, "gtk" if gui else "data-side")
     out = args.out or os.path.join(work, "-".join(args.folders) + ".tsv")
     pending = src + ".pending"
     os.makedirs(work, exist_ok=True)
@@ -425,23 +442,41 @@ def main():
     if os.path.exists(pending):
         os.remove(pending)
     sync_copy(src)
+    if args.tests_at:
+        # The tests as they were at that revision, against today's product
+        # code: the figure before new tests.
+        shutil.rmtree(os.path.join(src, "tests"))
+        archive = subprocess.run(["git", "-C", ROOT, "archive", args.tests_at, "tests"], stdout=subprocess.PIPE, check=True)
+        subprocess.run(["tar", "-x", "-m", "-C", src], input=archive.stdout, check=True)
     configure(build, src, gui)
-    print("Building the tests without a mutant", flush=True)
-    ok, log = build_target(build, "all")
+    # Each test program is checked without a mutant the first time it would
+    # kill one; one that fails even so kills nothing.
+    print("Building the libraries without a mutant", flush=True)
+    ok, log = build_target(build, "pv_data" if not gui else "pv_toolkit")
     if not ok:
         print(log[-4000:])
         return 2
-    broken = set()
-    for name, tests_folder in sorted({t for f in files for t in tests_for(f)}):
-        state, by = run_test(build, name, tests_folder, args.timeout * 3)
-        if state != "passed":
-            print(f"  {name} fails without a mutant ({by}): left out")
-            broken.add(name)
+    passes_unmutated = {}
 
     signal.signal(signal.SIGINT, on_signal)
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGHUP, on_signal)
     rows = []
+    if args.resume and os.path.exists(out):
+        # The mutants the table already has keep their results.
+        done = {}
+        with open(out, encoding="utf-8") as f:
+            for line in f:
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) == 5 and not line.startswith("#"):
+                    done[(parts[0], parts[2])] = parts
+        for m in chosen:
+            found = done.get((f'{m["file"]}:{m["line"]}', f'{m["what"]} @{m["column"]}'))
+            if found:
+                m["result"], m["by"] = found[3], found[4]
+                rows.append(m)
+        chosen = [m for m in chosen if "result" not in m]
+        print(f"{len(rows)} mutants taken from {out}", flush=True)
     started = time.time()
     try:
         for i, m in enumerate(chosen, start=1):
@@ -458,14 +493,24 @@ def main():
                     f.write("\n".join(lines))
                 result, by = "survived", ""
                 for name, tests_folder in tests_for(m["file"]):
-                    if name in broken:
+                    if not passes_unmutated.get(name, True):
                         continue
                     ok, log = build_target(build, name)
                     if not ok:
                         result, by = "invalid", "does not compile"
                         break
                     state, by = run_test(build, name, tests_folder, args.timeout)
-                    if state != "passed":
+                    if state != "passed" and name not in passes_unmutated:
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.write(original)
+                        built, _ = build_target(build, name)
+                        fine = built and run_test(build, name, tests_folder, args.timeout * 3)[0] == "passed"
+                        passes_unmutated[name] = fine
+                        if not fine:
+                            print(f"  {name} fails without a mutant: left out", flush=True)
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.write("\n".join(lines))
+                    if state != "passed" and passes_unmutated.get(name, True):
                         result = state
                         break
                     by = ""
