@@ -25,7 +25,7 @@ TEST(TableDescriptionKeyTest, JoinsFourParts) {
 // CREATE TABLE bauteil (id INTEGER NOT NULL PRIMARY KEY, ...).
 TEST(BuildTableColumnRowTest, FillsAllFields) {
   const TableColumnRow row =
-      BuildTableColumnRow({0, "id", "INTEGER", 1, std::nullopt, 1}, "", "bauteil");
+      BuildTableColumnRow({"id", "INTEGER", 1, std::nullopt, 1}, "", "bauteil");
   EXPECT_EQ(row.table_cat, std::nullopt);
   EXPECT_EQ(row.table_schem, std::nullopt);
   EXPECT_EQ(row.table_name, "bauteil");
@@ -42,7 +42,7 @@ TEST(BuildTableColumnRowTest, FillsAllFields) {
 }
 
 TEST(BuildTableColumnRowTest, SchemaGoesToTheCatalogField) {
-  const TableColumnRow row = BuildTableColumnRow({3, "x", "", 0, std::nullopt, 0}, "aux", "t");
+  const TableColumnRow row = BuildTableColumnRow({"x", "", 0, std::nullopt, 0}, "aux", "t");
   EXPECT_EQ(row.table_cat, "aux");
   EXPECT_EQ(row.table_schem, std::nullopt);
   EXPECT_EQ(row.table_name, "t");
@@ -68,7 +68,7 @@ class TypeRowTest : public ::testing::TestWithParam<TypeRowCase> {};
 TEST_P(TypeRowTest, DerivesKindTypeNameAndAutoIncrement) {
   const TypeRowCase& c = GetParam();
   const TableColumnRow row = BuildTableColumnRow(
-      {0, "c", c.declared, c.not_null, std::nullopt, c.primary_key_position}, "", "t");
+      {"c", c.declared, c.not_null, std::nullopt, c.primary_key_position}, "", "t");
   EXPECT_EQ(row.data_type, c.kind);
   // The type name that decides auto-increment, and the size and scale that
   // go with the kind.
@@ -111,7 +111,7 @@ TEST(BuildTableColumnRowTest, DefaultValueOnlyWhenNotBlank) {
       {" 'x' ", " 'x' "},           {"NULL", "NULL"},
   };
   for (const auto& c : cases) {
-    const TableColumnRow row = BuildTableColumnRow({0, "c", "TEXT", 0, c.answer, 0}, "", "t");
+    const TableColumnRow row = BuildTableColumnRow({"c", "TEXT", 0, c.answer, 0}, "", "t");
     EXPECT_EQ(row.column_def, c.column_def) << c.answer.value_or("(null)");
   }
 }
