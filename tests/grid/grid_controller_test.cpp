@@ -694,6 +694,26 @@ TEST_F(GridFixture, EditorPlacesItsTextAsTheCellDoes) {
   }
 }
 
+// Another control on the same source that closes the set as it hears it
+// open (here one that hears first): the grid, hearing the open last, finds
+// the set closed and stays empty, and its clients hear of no open.
+TEST_F(GridFixture, ASetClosedAgainAsItOpensLeavesTheGridEmpty) {
+  link.SetDataSource(nullptr);
+  RecordingLink closing;
+  closing.on_event = [this](TDataEvent event) {
+    if (event == TDataEvent::Opened) data.Close();
+  };
+  source.AddLink(&closing);
+  link.SetDataSource(&source);
+  data.AddColumn("id", ftInteger, Integers(3));
+  data.Open();
+  EXPECT_FALSE(data.Active());
+  EXPECT_FALSE(grid.Showing());
+  EXPECT_EQ(grid.RecordCount(), 0);
+  EXPECT_EQ(opened, 0);
+  source.RemoveLink(&closing);
+}
+
 TEST_F(GridFixture, ClientsHearCellMovesAndChangedFields) {
   OpenRecords(10);
   const int before = cell_moves;
