@@ -417,19 +417,20 @@ TEST_F(AccessibleTableTest, PointInsideTheOpenEditorIsTheEditor) {
   EXPECT_EQ(at(ex + ew / 2, ey + eh / 2).get(), cell.get());
 }
 
-// A reader may move the focus to the grid, but not while it cannot take it.
-TEST_F(AccessibleTableTest, GrabFocusFocusesTheGridWhenItCanTakeTheFocus) {
+// A reader may move the focus to the grid only when the grid could take it
+// itself: this one stands on no window control of the program, and is
+// refused, whether sensitive or not, and the focus stays where it was.
+TEST_F(AccessibleTableTest, GrabFocusIsRefusedWhileTheGridCannotTakeTheFocus) {
   Open(kEveryKind);
   FocusWindow();
-  gtk_widget_set_sensitive(grid->Handle(), FALSE);
-  EXPECT_FALSE(atk_component_grab_focus(ATK_COMPONENT(table)));
-  Pump();
-  EXPECT_FALSE(gtk_widget_has_focus(cells()));
-  gtk_widget_set_sensitive(grid->Handle(), TRUE);
-  EXPECT_TRUE(atk_component_grab_focus(ATK_COMPONENT(table)));
-  Pump();
-  EXPECT_TRUE(gtk_widget_has_focus(cells()));
-  EXPECT_TRUE(HasState(table, ATK_STATE_FOCUSED));
+  for (const gboolean sensitive : {FALSE, TRUE}) {
+    SCOPED_TRACE(sensitive);
+    gtk_widget_set_sensitive(grid->Handle(), sensitive);
+    EXPECT_FALSE(atk_component_grab_focus(ATK_COMPONENT(table)));
+    Pump();
+    EXPECT_FALSE(gtk_widget_has_focus(cells()));
+    EXPECT_FALSE(HasState(table, ATK_STATE_FOCUSED));
+  }
 }
 
 // The current cell moves only by the grid's own gestures: every way a
