@@ -423,7 +423,7 @@ TEST_F(AccessibleTableTest, PointInsideTheOpenEditorIsTheEditor) {
 TEST_F(AccessibleTableTest, GrabFocusIsRefusedWhileTheGridCannotTakeTheFocus) {
   Open(kEveryKind);
   FocusWindow();
-  for (const gboolean sensitive : {FALSE, TRUE}) {
+  for (const bool sensitive : {false, true}) {
     SCOPED_TRACE(sensitive);
     gtk_widget_set_sensitive(grid->Handle(), sensitive);
     EXPECT_FALSE(atk_component_grab_focus(ATK_COMPONENT(table)));
