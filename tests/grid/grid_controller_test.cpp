@@ -41,8 +41,10 @@ TEST_F(GridFixture, EmptyGridBeforeOpenAfterCloseAndWithoutVisibleFields) {
   OpenRecords(3);
   EXPECT_TRUE(grid.Showing());
   EXPECT_EQ(opened, 1);
+  view_changes = 0;
   data.Close();
   EXPECT_EQ(closed, 1);
+  EXPECT_EQ(view_changes, 1);  // the widget draws the empty grid
   ExpectEmptyGrid(grid);
 
   // Open, but every field hidden: still the empty grid.
