@@ -28,10 +28,12 @@ tail -n 3 "$build/tests.log"
 folders=(core dataset data grid formstream toolkit ui app)
 filters=()
 for f in "${folders[@]}"; do filters+=(--filter "$f/"); done
-gcovr_args=(--root . --object-directory "$build" "${filters[@]}" --exclude-throw-branches
-  --gcov-ignore-parse-errors --json-summary "$build/coverage.json")
+# The build folder as the place to look for counts: gcovr then runs gcov
+# where each object was compiled, which resolves the relative paths.
+gcovr_args=(--root . "${filters[@]}" --exclude-throw-branches --gcov-ignore-parse-errors
+  -j "$(nproc)" --json-summary "$build/coverage.json")
 [ -n "$html" ] && mkdir -p "$html" && gcovr_args+=(--html-details "$html/index.html")
-gcovr "${gcovr_args[@]}" >/dev/null
+nice gcovr "${gcovr_args[@]}" "$build" >/dev/null
 python3 - "$build/coverage.json" "${folders[@]}" <<'PY'
 import json, sys
 summary = json.load(open(sys.argv[1]))

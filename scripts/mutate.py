@@ -431,6 +431,9 @@ def main():
     out = args.out or os.path.join(work, "-".join(args.folders) + ".tsv")
     pending = src + ".pending"
     os.makedirs(work, exist_ok=True)
+    # Marked as made by a tool: the include-layer test skips its copies.
+    with open(os.path.join(work, "CACHEDIR.TAG"), "w") as f:
+        f.write("Signature: 8a477f597d28d172789f06886806bc55\n# made by scripts/mutate.sh\n")
     lock = open(src + ".lock", "w")
     try:
         fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
