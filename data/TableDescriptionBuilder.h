@@ -10,9 +10,9 @@
 
 // What the description takes of one row of the table_info answer, whose
 // columns are used by position: cid, name, type, notnull, dflt_value
-// (not taken), pk.
+// (not taken), pk. The rows come in the columns' order, so the column
+// number (cid) is not taken either.
 struct TableInfoAnswerRow {
-  int column_number = 0;                  // 1 cid
   std::string column_name;                // 2 name
   std::string declared_type;              // 3 type ("" when declared without one)
   std::int64_t not_null = 0;              // 4 notnull

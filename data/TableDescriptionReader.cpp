@@ -61,7 +61,6 @@ TableDescription ReadTableDescription(const SqliteApi& api, sqlite3* db, std::st
     description.reserve(rows);
     for (size_t row = 0; row < rows; ++row) {
       TableInfoAnswerRow answer_row;
-      answer_row.column_number = static_cast<int>(IntegerAt(answer.values[kCid], row));
       answer_row.column_name = TextAt(answer.values[kName], row).value_or("");
       answer_row.declared_type = TextAt(answer.values[kType], row).value_or("");
       answer_row.not_null = IntegerAt(answer.values[kNotNull], row);

@@ -100,18 +100,12 @@ struct ValueReader::Cells {
     if (limit > 0 && static_cast<uint64_t>(limit) >= value.size()) return column.AppendText(value);
     column.AppendText(value.substr(0, Utf8CutLength(value, limit)));
   }
-  static void StringText(const ValueReader& reader, ValueColumn& column, std::string_view value) {
-    column.AppendText(value.substr(0, Utf8CutLength(value, reader.field_size_)));
-  }
 
   // Memos and values of no known kind, stored as they stand.
   static void Plain(const ValueReader& reader, ValueColumn& column, const char* text) {
     if (text == nullptr) return reader.NoText(column);
     const std::string_view value = Counted(text);
     if (value.empty()) return reader.EmptyText(column, text);
-    column.AppendText(value);
-  }
-  static void PlainText(const ValueReader&, ValueColumn& column, std::string_view value) {
     column.AppendText(value);
   }
 
@@ -146,13 +140,13 @@ struct ValueReader::Cells {
       case ValueReading::Time:
         return kStamps<DateTimePattern::Time, TimeOfDay>;
       case ValueReading::String:
-        return {String, StringText};
+        return {String, nullptr};  // String and Plain keep every text: no full reading
       case ValueReading::Bytes:
         return {Bytes, BytesText};
       case ValueReading::Plain:
         break;
     }
-    return {Plain, PlainText};  // also a value outside the enum
+    return {Plain, nullptr};  // also a value outside the enum
   }
 };
 

@@ -68,7 +68,8 @@ class ValueReader {
   // The reader functions of each way of reading (the kind's ValueReading),
   // picked once: a cell costs one call and none of the other kinds'
   // branches. `cell` reads the engine's text, `text` the counted text in
-  // full (never empty).
+  // full (never empty), by the readings that have one (String and Plain
+  // store every text as it is and never call it).
   struct Cells;
   struct Readers {
     void (*cell)(const ValueReader&, ValueColumn&, const char*);

@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const char* const kTypes[] = {"INTEGER", "VARCHAR(20)", "TEXT", "", "DECIMAL(10,2)"};
     for (std::size_t i = 0; i < words.size(); ++i) {
       TableInfoAnswerRow row;
-      row.column_number = static_cast<int>(i);
       row.column_name = i % 3 == 1 ? AsciiUpper(words[i]) : words[i];
       row.declared_type = kTypes[i % 5];
       row.not_null = i % 2;

@@ -11,14 +11,14 @@ cd "$(dirname "$0")/.."
 # The tools of scripts/test.sh and of the package's tests: the formatting
 # check, building and checking the Debian package, rebuilding it with
 # reprotest, its autopkgtest; the X protocol logger of bench/x_traffic.py;
-# and the compositor of the manual check under Wayland
-# (scripts/wayland-check.sh).
+# coverage (scripts/coverage.sh); and the compositor of the manual check
+# under Wayland (scripts/wayland-check.sh).
 packages=(
   "$@"
   clang-format
   build-essential lintian devscripts desktop-file-utils appstream man-db
   reprotest faketime autopkgtest
-  xtrace weston xwayland
+  xtrace gcovr weston xwayland
 )
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/child_exit.h"
+
 namespace {
 
 struct MeminfoCase {
@@ -184,10 +186,10 @@ constexpr int kLimitIgnored = 3;
   rlimit now{};
   if (setrlimit(RLIMIT_AS, &limit) != 0 || getrlimit(RLIMIT_AS, &now) != 0 ||
       now.rlim_cur != limit.rlim_cur) {
-    std::_Exit(kLimitIgnored);
+    testsupport::ChildExit(kLimitIgnored);
   }
   const std::optional<uint64_t> after = AvailableMemory();
-  std::_Exit(before && after && *after <= room && *after < *before ? 0 : 1);
+  testsupport::ChildExit(before && after && *after <= room && *after < *before ? 0 : 1);
 }
 
 // Under a limit of the address space the budget is what is left of it, not

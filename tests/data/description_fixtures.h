@@ -24,10 +24,9 @@ struct DeclaredColumn {
 inline TableDescription Describe(const std::string& table,
                                  const std::vector<DeclaredColumn>& columns) {
   TableDescription description;
-  int cid = 0;
   for (const DeclaredColumn& c : columns)
-    description.push_back(BuildTableColumnRow(
-        {cid++, c.name, c.type, c.not_null ? 1 : 0, c.primary_key_position}, table));
+    description.push_back(
+        BuildTableColumnRow({c.name, c.type, c.not_null ? 1 : 0, c.primary_key_position}, table));
   return description;
 }
 

@@ -14,6 +14,7 @@
 #include "core/Exceptions.h"
 #include "data/ZConnection.h"
 #include "sqlite_test_support.h"
+#include "tests/child_exit.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void InFreshProcess(Body body) {
       {
         body();
         std::fflush(stdout);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        testsupport::ChildExit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -152,6 +153,11 @@ TEST(SqliteLibraryTest, ALibraryWithoutEveryEntryPointIsNotUsed) {
                            PV_INCOMPLETE_SHIM + " !\n\r" + kSecondLine + "\n\r" +
                            PV_INCOMPLETE_SHIM + " lacks the entry point sqlite3_column_decltype");
     EXPECT_EQ(SqliteLibrary::Loaded(), nullptr);
+    // A library with none of them is named for the first one looked up.
+    message = LoadError({"libm.so.6"});
+    EXPECT_NE(message.find("\n\rlibm.so.6 lacks the entry point sqlite3_open"), std::string::npos)
+        << message;
+    EXPECT_EQ(message.substr(message.size() - std::string("sqlite3_open").size()), "sqlite3_open");
     // The next name is tried.
     ExpectEveryEntryPoint(SqliteLibrary::Load({PV_INCOMPLETE_SHIM, "libsqlite3.so"}));
   });

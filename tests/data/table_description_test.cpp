@@ -24,7 +24,7 @@ TEST(TableDescriptionKeyTest, JoinsFourParts) {
 // Every field for the first column of
 // CREATE TABLE bauteil (id INTEGER NOT NULL PRIMARY KEY, ...).
 TEST(BuildTableColumnRowTest, FillsAllFields) {
-  const TableColumnRow row = BuildTableColumnRow({0, "id", "INTEGER", 1, 1}, "bauteil");
+  const TableColumnRow row = BuildTableColumnRow({"id", "INTEGER", 1, 1}, "bauteil");
   EXPECT_EQ(row.table_name, "bauteil");
   EXPECT_EQ(row.column_name, "id");
   EXPECT_EQ(row.data_type, stInteger);
@@ -54,7 +54,7 @@ class TypeRowTest : public ::testing::TestWithParam<TypeRowCase> {};
 TEST_P(TypeRowTest, DerivesKindTypeNameAndAutoIncrement) {
   const TypeRowCase& c = GetParam();
   const TableColumnRow row =
-      BuildTableColumnRow({0, "c", c.declared, c.not_null, c.primary_key_position}, "t");
+      BuildTableColumnRow({"c", c.declared, c.not_null, c.primary_key_position}, "t");
   EXPECT_EQ(row.data_type, c.kind);
   // The type name that decides auto-increment, and the size and scale that
   // go with the kind.

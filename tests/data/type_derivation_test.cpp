@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"DECIMAL(x,2)", stDouble, 0, 2}, TypeCase{"DECIMAL(1,2,3)", stDouble, 1, 0},
         TypeCase{"DECIMAL(0x10)", stDouble, 0, 0},  // decimal digits only
         TypeCase{"DECIMAL(-1)", stDouble, -1, 0}, TypeCase{"DECIMAL(+7)", stDouble, 7, 0},
+        // "+" goes only in front of a digit, 9 the last of them.
+        TypeCase{"VARCHAR(+9)", stString, 9, 0}, TypeCase{"DECIMAL(+-7)", stDouble, 0, 0},
+        TypeCase{"DECIMAL(+)", stDouble, 0, 0}, TypeCase{"DECIMAL(+x)", stDouble, 0, 0},
         TypeCase{"DECIMAL(99999999999)", stDouble, 0, 0},  // beyond int: no number
         // The blank in front of "(" stays part of the name, so no test matches.
         TypeCase{"DECIMAL (10,2)", stString, 10, 2}, TypeCase{"VARCHAR (10)", stString, 10, 0},

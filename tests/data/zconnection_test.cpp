@@ -7,6 +7,7 @@
 
 #include "data/ZSqlException.h"
 #include "sqlite_test_support.h"
+#include "tests/child_exit.h"
 
 namespace {
 
@@ -103,19 +104,19 @@ TEST(ZConnectionTest, NoPermissionToCreateTheFileFails) {
   chmod(locked.c_str(), 0555);
   EXPECT_EXIT(
       {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) testsupport::ChildExit(3);
         TZConnection connection(nullptr);
         connection.SetProtocol("sqlite-3");
         connection.SetDatabase((locked / "Kivra.sq3").string());
         try {
           connection.Connect();
         } catch (const EZSQLException& e) {
-          std::_Exit(e.Message() == "SQL Error: unable to open database file" &&
-                             !connection.Connected()
-                         ? 0
-                         : 2);
+          testsupport::ChildExit(e.Message() == "SQL Error: unable to open database file" &&
+                                         !connection.Connected()
+                                     ? 0
+                                     : 2);
         }
-        std::_Exit(1);
+        testsupport::ChildExit(1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -10,10 +10,12 @@
 #include <optional>
 #include <stdexcept>
 
+#include "data/QueryOnDatabase.h"
 #include "data/ZSqlException.h"
 #include "dataset/DataSource.h"
 #include "dataset/DateTime.h"
 #include "sqlite_test_support.h"
+#include "tests/child_exit.h"
 
 namespace {
 
@@ -100,6 +102,24 @@ const KindCase kKindCases[] = {
     {"TEXT", "NULL", ftMemo, 0, 10, 0, "(memo)"},
     {"MEDIUMTEXT", "'m'", ftMemo, 0, 10, 0, "(MEMO)"},
 };
+
+// The query the benchmarks and fuzz targets open is wired as the main
+// window's description wires its own: a connection of its own to the file.
+TEST_F(QueryTest, QueryOnADatabaseIsWiredAsTheWindowsQuery) {
+  Make(
+      "CREATE TABLE bauteil(id INTEGER, name TEXT); INSERT INTO bauteil VALUES(1, 'a'), (2, 'b');");
+  TComponent other_owner(nullptr);
+  TZReadOnlyQuery& made = MakeQueryOnDatabase(other_owner, path, {"SELECT name FROM bauteil"});
+  ASSERT_NE(made.Connection(), nullptr);
+  EXPECT_NE(made.Connection(), connection);
+  EXPECT_EQ(made.Connection()->Protocol(), connection->Protocol());
+  EXPECT_EQ(made.Connection()->Database(), path);
+  EXPECT_EQ(made.Owner(), &other_owner);
+  EXPECT_EQ(made.Connection()->Owner(), &other_owner);
+  made.Open();
+  EXPECT_EQ(made.RecordCount(), 2);
+  EXPECT_EQ(made.FieldCount(), 1);
+}
 
 TEST_F(QueryTest, EveryColumnKindThroughARealTable) {
   std::string columns, values;
@@ -664,7 +684,8 @@ TEST_F(QueryTest, AFileWithoutReadPermissionFailsAndAReadOnlyFileOpens) {
     chmod(path.c_str(), mode);
     EXPECT_EXIT(
         {
-          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            testsupport::ChildExit(3);
           bool as_expected = false;
           try {
             query->Open();
@@ -676,7 +697,7 @@ TEST_F(QueryTest, AFileWithoutReadPermissionFailsAndAReadOnlyFileOpens) {
                           e.Message() == "SQL Error: unable to open database file" &&
                           !connection->Connected();
           }
-          std::_Exit(as_expected ? 0 : 1);
+          testsupport::ChildExit(as_expected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
   }

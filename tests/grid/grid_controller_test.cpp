@@ -41,8 +41,10 @@ TEST_F(GridFixture, EmptyGridBeforeOpenAfterCloseAndWithoutVisibleFields) {
   OpenRecords(3);
   EXPECT_TRUE(grid.Showing());
   EXPECT_EQ(opened, 1);
+  view_changes = 0;
   data.Close();
   EXPECT_EQ(closed, 1);
+  EXPECT_EQ(view_changes, 1);  // the widget draws the empty grid
   ExpectEmptyGrid(grid);
 
   // Open, but every field hidden: still the empty grid.
@@ -178,6 +180,19 @@ TEST_F(GridFixture, RowsShownFollowTheCurrentRecord) {
   grid.SetSize(600, kRow + 40 * kRow);
   EXPECT_EQ(grid.TopRecord(), 0);
   EXPECT_EQ(grid.RowsShown(), 20);
+  // A height that is not a whole number of rows shows part of one more
+  // record, which does not count as in view.
+  data.First();
+  grid.SetSize(600, kRow + 5 * kRow + kRow / 2);
+  EXPECT_EQ(grid.RowsShown(), 6);
+  EXPECT_EQ(grid.DataCell(5, 0).text, "6");
+  data.MoveBy(4);
+  grid.KeyPress(GridKey::End);
+  EXPECT_EQ(grid.KeyPress(GridKey::Tab), KeyResult::PassOn);
+  EXPECT_EQ(grid.TopRecord(), 0);
+  grid.KeyPress(GridKey::Down);
+  EXPECT_EQ(grid.TopRecord(), 1);
+  EXPECT_EQ(grid.CurrentRow(), 4);
 }
 
 TEST_F(GridFixture, EditingGesturesChangeNothing) {
@@ -596,6 +611,16 @@ TEST_F(GridFixture, SidewaysStepsAndWheel) {
   grid.HorizontalWheel(1000);
   EXPECT_EQ(grid.HOffset(), grid.Geometry().MaxHOffset());
   EXPECT_EQ(grid.CurrentRecord(), 0);
+  // A step that goes nowhere leaves the open editor alone; one that scrolls
+  // closes it.
+  grid.HorizontalScrollTo(0);
+  grid.KeyPress(GridKey::F2);
+  ASSERT_TRUE(grid.EditorOpen());
+  grid.HorizontalWheel(-1);
+  EXPECT_TRUE(grid.EditorOpen());
+  EXPECT_EQ(grid.HOffset(), 0);
+  grid.HorizontalWheel(1);
+  EXPECT_FALSE(grid.EditorOpen());
   // Nothing to scroll in the empty grid.
   data.Close();
   grid.HorizontalWheel(1);
@@ -671,6 +696,26 @@ TEST_F(GridFixture, EditorPlacesItsTextAsTheCellDoes) {
   }
 }
 
+// Another control on the same source that closes the set as it hears it
+// open (here one that hears first): the grid, hearing the open last, finds
+// the set closed and stays empty, and its clients hear of no open.
+TEST_F(GridFixture, ASetClosedAgainAsItOpensLeavesTheGridEmpty) {
+  link.SetDataSource(nullptr);
+  RecordingLink closing;
+  closing.on_event = [this](TDataEvent event) {
+    if (event == TDataEvent::Opened) data.Close();
+  };
+  source.AddLink(&closing);
+  link.SetDataSource(&source);
+  data.AddColumn("id", ftInteger, Integers(3));
+  data.Open();
+  EXPECT_FALSE(data.Active());
+  EXPECT_FALSE(grid.Showing());
+  EXPECT_EQ(grid.RecordCount(), 0);
+  EXPECT_EQ(opened, 0);
+  source.RemoveLink(&closing);
+}
+
 TEST_F(GridFixture, ClientsHearCellMovesAndChangedFields) {
   OpenRecords(10);
   const int before = cell_moves;
@@ -680,12 +725,17 @@ TEST_F(GridFixture, ClientsHearCellMovesAndChangedFields) {
   data.MoveBy(2);                  // a move made elsewhere is reported too
   EXPECT_EQ(cell_moves, before + 3);
 
-  // The data set's fields change while open: new columns, same record.
+  // A change that leaves the fields as they were keeps the current cell.
+  data.SignalChanged();
+  EXPECT_EQ(grid.CurrentColumn(), 1);
+  // The data set's fields change while open: new columns, same record, and
+  // the current cell, past the hidden column, goes back to the first.
   data.Fields()[0]->SetVisible(false);
   data.SignalChanged();
   ASSERT_EQ(grid.Columns().Count(), 3);
   EXPECT_EQ(grid.TitleCell(0).text, "name");
   EXPECT_EQ(grid.CurrentRecord(), 3);
+  EXPECT_EQ(grid.CurrentColumn(), 0);
 }
 
 // Every user action is told once: one ViewChanged (one redraw, one scroll
@@ -750,6 +800,14 @@ TEST_F(GridFixture, EachUserActionIsToldOnce) {
       {"a wheel notch down", 2, 1, [](GridController& g) { g.Wheel(1); }, 1, 1},
       {"three wheel notches up", 2, 1, [](GridController& g) { g.Wheel(-3); }, 1, 1},
       {"the sideways wheel", 2, 1, [](GridController& g) { g.HorizontalWheel(1); }, 1, 0},
+      {"the sideways wheel back at the left end", 2, 1,
+       [](GridController& g) { g.HorizontalWheel(-1); }, 0, 0},
+      {"the sideways wheel back at the left end with the editor open", 2, 1,
+       [](GridController& g) {
+         g.KeyPress(GridKey::F2);
+         g.HorizontalWheel(-1);
+       },
+       0, 0},
       {"the scroll bar's down arrow", 2, 1, scroll(ScrollAction::LineDown), 1, 1},
       {"the scroll bar's up arrow", 2, 1, scroll(ScrollAction::LineUp), 1, 1},
       {"a trough click below the thumb", 2, 1, scroll(ScrollAction::PageDown), 1, 1},

@@ -29,7 +29,8 @@ TEST_F(GridGeometryTest, RowsThatFit) {
     int height;
     int whole;
     int partial;
-  } cases[] = {{18 + 100, 5, 5}, {18 + 110, 5, 6}, {18 + 19, 1, 1}, {10, 1, 1}, {0, 1, 1}};
+  } cases[] = {{18 + 100, 5, 5}, {18 + 110, 5, 6}, {18 + 101, 5, 6}, {18 + 119, 5, 6},
+               {18 + 19, 1, 1},  {18 + 21, 1, 2},  {10, 1, 1},       {0, 1, 1}};
   for (const auto& c : cases) {
     const GridGeometry g(metrics, 300, c.height, columns, 0);
     EXPECT_EQ(g.VisibleRows(), c.whole) << c.height;

@@ -339,6 +339,140 @@ TEST_F(AccessibleTableTest, QuestionsOutOfRangeGiveNothing) {
   EXPECT_FALSE(atk_table_add_row_selection(Table(), 1));
 }
 
+// A cell spans one row and one column, lies on the widget layer like its
+// table, and names its column's header; a header names none, and no row
+// has a header.
+TEST_F(AccessibleTableTest, CellsSpanOneAndNameTheHeaderOfTheirColumn) {
+  Open(kEveryKind);
+  EXPECT_EQ(atk_component_get_layer(ATK_COMPONENT(table)), ATK_LAYER_WIDGET);
+  for (auto [row, column] : {std::pair{0, 0}, {1, 2}, {2, 9}}) {
+    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+    Ref ref(atk_table_ref_at(Table(), row, column));
+    ASSERT_NE(ref.get(), nullptr);
+    AtkTableCell* cell = ATK_TABLE_CELL(ref.get());
+    EXPECT_EQ(atk_table_cell_get_column_span(cell), 1);
+    EXPECT_EQ(atk_table_cell_get_row_span(cell), 1);
+    gint r = -1, c = -1, row_span = 0, column_span = 0;
+    EXPECT_TRUE(atk_table_cell_get_row_column_span(cell, &r, &c, &row_span, &column_span));
+    EXPECT_EQ(std::pair(r, c), std::pair(row, column));
+    EXPECT_EQ(std::pair(row_span, column_span), std::pair(1, 1));
+    EXPECT_EQ(atk_component_get_layer(ATK_COMPONENT(ref.get())), ATK_LAYER_WIDGET);
+    Ref owner_table(atk_table_cell_get_table(cell));
+    EXPECT_EQ(owner_table.get(), table);
+
+    GPtrArray* headers = atk_table_cell_get_column_header_cells(cell);
+    ASSERT_EQ(headers->len, 1u);
+    EXPECT_EQ(g_ptr_array_index(headers, 0), atk_table_get_column_header(Table(), column));
+    g_ptr_array_unref(headers);
+    GPtrArray* row_headers = atk_table_cell_get_row_header_cells(cell);
+    EXPECT_EQ(row_headers->len, 0u);
+    g_ptr_array_unref(row_headers);
+  }
+  AtkObject* header = atk_table_get_column_header(Table(), 3);
+  GPtrArray* of_header = atk_table_cell_get_column_header_cells(ATK_TABLE_CELL(header));
+  EXPECT_EQ(of_header->len, 0u);
+  g_ptr_array_unref(of_header);
+
+  // Once the grid is gone, a held cell has no place and no header.
+  Ref held(atk_table_ref_at(Table(), 1, 2));
+  owner.reset();
+  Pump();
+  gint r = -1, c = -1;
+  EXPECT_FALSE(atk_table_cell_get_position(ATK_TABLE_CELL(held.get()), &r, &c));
+  GPtrArray* gone = atk_table_cell_get_column_header_cells(ATK_TABLE_CELL(held.get()));
+  EXPECT_EQ(gone->len, 0u);
+  g_ptr_array_unref(gone);
+}
+
+// A reader asking what lies under a point of the open editor gets the
+// editor, up to its last pixel; next to it, the cells.
+TEST_F(AccessibleTableTest, PointInsideTheOpenEditorIsTheEditor) {
+  Open(kEveryKind);
+  FocusGrid();
+  Key(GDK_Down);
+  Key(GDK_Right);  // "name" of the second record
+  Key(GDK_Return);
+  ASSERT_TRUE(logic().EditorOpen());
+  AtkObject* editor = gtk_widget_get_accessible(grid->Editor());
+  gint ex, ey, ew, eh;
+  atk_component_get_extents(ATK_COMPONENT(editor), &ex, &ey, &ew, &eh, ATK_XY_SCREEN);
+  ASSERT_GT(ew, 2);
+  ASSERT_GT(eh, 2);
+  const auto at = [&](gint x, gint y) {
+    return Ref(atk_component_ref_accessible_at_point(ATK_COMPONENT(table), x, y, ATK_XY_SCREEN));
+  };
+  for (auto [x, y] : {std::pair{ex, ey}, {ex + ew / 2, ey + eh / 2}, {ex + ew - 1, ey + eh - 1}}) {
+    SCOPED_TRACE(std::to_string(x - ex) + "," + std::to_string(y - ey));
+    EXPECT_EQ(at(x, y).get(), editor);
+  }
+  for (auto [x, y] :
+       {std::pair{ex - 1, ey + 1}, {ex + ew, ey + 1}, {ex + 1, ey - 1}, {ex + 1, ey + eh}}) {
+    SCOPED_TRACE(std::to_string(x - ex) + "," + std::to_string(y - ey));
+    Ref found = at(x, y);
+    EXPECT_NE(found.get(), editor);
+  }
+  // Closed, the same point is the cell again.
+  Key(GDK_Escape);
+  Ref cell(atk_table_ref_at(Table(), 1, 1));
+  EXPECT_EQ(at(ex + ew / 2, ey + eh / 2).get(), cell.get());
+}
+
+// A reader may move the focus to the grid only when the grid could take it
+// itself: this one stands on no window control of the program, and is
+// refused, whether sensitive or not, and the focus stays where it was.
+TEST_F(AccessibleTableTest, GrabFocusIsRefusedWhileTheGridCannotTakeTheFocus) {
+  Open(kEveryKind);
+  FocusWindow();
+  for (const bool sensitive : {false, true}) {
+    SCOPED_TRACE(sensitive);
+    gtk_widget_set_sensitive(grid->Handle(), sensitive);
+    EXPECT_FALSE(atk_component_grab_focus(ATK_COMPONENT(table)));
+    Pump();
+    EXPECT_FALSE(gtk_widget_has_focus(cells()));
+    EXPECT_FALSE(HasState(table, ATK_STATE_FOCUSED));
+  }
+}
+
+// The current cell moves only by the grid's own gestures: every way a
+// reader could change the selection is refused and changes nothing, and no
+// whole row or column is ever selected.
+TEST_F(AccessibleTableTest, SelectionCannotBeChangedByAReader) {
+  Open(kEveryKind);
+  FocusGrid();
+  Key(GDK_Down);
+  Key(GDK_Right);
+  const gint current = IndexAt(Table(), 1, 1);
+  AtkSelection* selection = ATK_SELECTION(table);
+  const std::vector<std::pair<const char*, std::function<gboolean()>>> refusals = {
+      {"add", [&] { return atk_selection_add_selection(selection, current + 1); }},
+      {"remove", [&] { return atk_selection_remove_selection(selection, 0); }},
+      {"clear", [&] { return atk_selection_clear_selection(selection); }},
+      {"all", [&] { return atk_selection_select_all_selection(selection); }},
+      {"add row", [&] { return atk_table_add_row_selection(Table(), 0); }},
+      {"remove row", [&] { return atk_table_remove_row_selection(Table(), 1); }},
+      {"add column", [&] { return atk_table_add_column_selection(Table(), 0); }},
+      {"remove column", [&] { return atk_table_remove_column_selection(Table(), 1); }},
+      {"row selected", [&] { return atk_table_is_row_selected(Table(), 1); }},
+      {"column selected", [&] { return atk_table_is_column_selected(Table(), 1); }},
+  };
+  for (const auto& [what, refusal] : refusals) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(refusal());
+    EXPECT_EQ(atk_selection_get_selection_count(selection), 1);
+    EXPECT_TRUE(atk_selection_is_child_selected(selection, current));
+    EXPECT_FALSE(atk_selection_is_child_selected(selection, current + 1));
+    EXPECT_EQ(std::pair(logic().CurrentRecord(), logic().CurrentColumn()),
+              std::pair(int64_t{1}, 1));
+  }
+  gint some = 0;
+  gint* lines = &some;
+  EXPECT_EQ(atk_table_get_selected_rows(Table(), &lines), 0);
+  EXPECT_EQ(lines, nullptr);
+  lines = &some;
+  EXPECT_EQ(atk_table_get_selected_columns(Table(), &lines), 0);
+  EXPECT_EQ(lines, nullptr);
+}
+
 TEST_F(AccessibleTableTest, TableWithoutRowsHasHeadersAndNoCells) {
   Open("CREATE TABLE bauteil(id INTEGER PRIMARY KEY, name VARCHAR(20), ok BOOLEAN);");
   EXPECT_EQ(atk_table_get_n_rows(Table()), 0);
