@@ -45,6 +45,12 @@ class GridWindowTest : public ::testing::Test {
     gtk_window_set_default_size(GTK_WINDOW(window), window_width, window_height);
     gtk_container_add(GTK_CONTAINER(window), grid->Handle());
     gtk_widget_show(grid->Handle());
+    // With no window manager the keyboard focus follows the pointer, which
+    // an earlier test may have left where this window maps: the far corner
+    // keeps the window without the focus until a test gives it.
+    GdkScreen* screen = gdk_screen_get_default();
+    gdk_display_warp_pointer(gdk_display_get_default(), screen, gdk_screen_get_width(screen) - 1,
+                             gdk_screen_get_height(screen) - 1);
     gtk_widget_show(window);
     Pump();
   }
